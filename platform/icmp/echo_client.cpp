@@ -1,0 +1,1 @@
+#include "platform/icmp/echo_client.h"

@@ -1,0 +1,1 @@
+// Modal message box.

@@ -1,0 +1,1 @@
+#include "speedtest/tdescarga.h"
