@@ -1,1 +1,1 @@
-// HTTP client on libcurl.
+#include "platform/http/http_client.h"

@@ -1,0 +1,104 @@
+// HTTP/1.1 client on libcurl for the speed test: HEAD for the size of the
+// test file and GET into a stream with a progress event per received block.
+// One easy handle per request; no proxy from the environment; redirects are
+// never followed; only 2xx is success; TLS verified against the system's
+// trusted certificates with the TLS library's default protocols and ciphers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/http/memory_stream.h"
+
+namespace platform {
+
+// Any failure of a request: name lookup, connection, TLS, transfer, a
+// status outside 2xx, a time bound.
+class HttpError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class WorkMode { Read, Write };
+// Progress event: for Read, workCount is the running count of body bytes
+// received so far in this transfer (the header not counted).
+using WorkEvent = std::function<void(WorkMode mode, std::int64_t workCount)>;
+
+class HttpClient;
+
+// Transport of a client. Created with the client as its owner; the client
+// releases it.
+class IOHandler {
+ public:
+  virtual ~IOHandler() = default;
+  void SetRecvBufferSize(int bytes) { recvBufferSize_ = bytes; }
+  int RecvBufferSize() const { return recvBufferSize_; }
+  virtual bool UsesTls() const = 0;
+
+ protected:
+  explicit IOHandler(HttpClient* owner);
+
+ private:
+  int recvBufferSize_ = 32768;
+};
+
+// Plain TCP: http:// only.
+class PlainIOHandler final : public IOHandler {
+ public:
+  explicit PlainIOHandler(HttpClient* owner) : IOHandler(owner) {}
+  bool UsesTls() const override { return false; }
+};
+
+// TLS: https:// (and plain http://); chain and host name verified.
+class TlsIOHandler final : public IOHandler {
+ public:
+  explicit TlsIOHandler(HttpClient* owner) : IOHandler(owner) {}
+  bool UsesTls() const override { return true; }
+};
+
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();  // closes any connection, releases the owned handler
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // The transport used by the next request (one of the handlers it owns);
+  // without one, a plain handler by the URL's scheme.
+  void SetIOHandler(IOHandler* handler);
+  IOHandler* GetIOHandler() const;
+
+  void SetConnectTimeout(int ms);           // TCP connect bound
+  void SetOnWork(WorkEvent handler);        // raised on the requesting thread
+  // Polled while a GET waits for data (at least every ~100 ms); true ends
+  // the transfer. Lets a cancel end a transfer on which nothing arrives.
+  void SetAbortCheck(std::function<bool()> check);
+
+  // Size request: HEAD of url; connection and answer together within
+  // totalTimeoutMs. Throws HttpError on failure (non-2xx included).
+  void Head(const std::string& url, int totalTimeoutMs);
+  // Content-Length of the last answer: -1 when absent or not a whole number.
+  std::int64_t ResponseContentLength() const;
+  long ResponseCode() const;
+
+  // GET url, the body written into dest at its current position, one Read
+  // work event per received block. Returns when the body has ended or
+  // after Disconnect(); throws HttpError on any failure.
+  void Get(const std::string& url, MemoryStream& dest);
+  // Closes the connection at once; may be called from inside a work event
+  // and more than once.
+  void Disconnect();
+
+  // A transfer that receives nothing for this long fails.
+  static constexpr int kIdleTimeoutMs = 10000;
+
+ private:
+  friend class IOHandler;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

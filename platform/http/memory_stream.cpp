@@ -1,0 +1,1 @@
+#include "platform/http/memory_stream.h"
