@@ -1,0 +1,50 @@
+#include "platform/widgets/image_list.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+ImageList::ImageList(QWidget* parent) : QWidget(parent)
+{
+    hide();
+}
+
+ImageList::~ImageList() = default;
+
+void ImageList::setSources(const QStringList& sources)
+{
+    sources_ = sources;
+    renderers_.clear();
+    for (const QString& path : sources_)
+        renderers_.push_back(std::make_unique<QSvgRenderer>(path));
+    emit changed();
+}
+
+QPixmap ImageList::pixmap(int index, QSize size) const
+{
+    if (index < 0 || index >= count() || size.isEmpty())
+        return {};
+    QSvgRenderer* renderer = renderers_[static_cast<size_t>(index)].get();
+    if (!renderer->isValid())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QIcon ImageList::icon(int index) const
+{
+    QIcon result;
+    // A few sizes so the icon stays sharp in lists and on high-density screens.
+    for (int side : {kImageSize, kImageSize * 2, kImageSize * 3}) {
+        const QPixmap pm = pixmap(index, QSize(side, side));
+        if (pm.isNull())
+            return {};
+        result.addPixmap(pm);
+    }
+    return result;
+}
