@@ -1,0 +1,108 @@
+# Teardown of one lab, and removal of labs whose owner died without one.
+# shellcheck shell=bash
+
+lab_pid_keep() {   # state dir, name, pid
+  mkdir -p "$1/pids"
+  lab_proc_id "$3" >"$1/pids/$2" || lab_die "$2 (pid $3) is not running"
+}
+
+lab_kill_wait() {   # pid starttime ...: TERM, then KILL whatever stays
+  local -a left=("$@")
+  local i tries
+  for ((i = 0; i < ${#left[@]}; i += 2)); do
+    lab_proc_alive "${left[i]}" "${left[i + 1]}" && kill -TERM "${left[i]}" 2>/dev/null
+  done
+  for ((tries = 0; tries < 200; tries++)); do
+    local -a still=()
+    for ((i = 0; i < ${#left[@]}; i += 2)); do
+      lab_proc_alive "${left[i]}" "${left[i + 1]}" && still+=("${left[i]}" "${left[i + 1]}")
+    done
+    ((${#still[@]})) || return 0
+    left=("${still[@]}")
+    ((tries == 150)) && for ((i = 0; i < ${#left[@]}; i += 2)); do
+      kill -KILL "${left[i]}" 2>/dev/null
+    done
+    lab_pause 0.01
+  done
+}
+
+lab_pid_stop() {   # state dir, name
+  local f=$1/pids/$2 id
+  [[ -f $f ]] || return 0
+  read -r -a id <"$f" || true
+  # shellcheck disable=SC2068
+  lab_kill_wait ${id[@]}
+  rm -f "$f"
+}
+
+# Every process still in a namespace, by PID, before the namespace goes
+# (a live process keeps it alive past "ip netns del").
+lab_ns_kill_all() {
+  local ns=$1 pid id
+  local -a ids=()
+  for pid in $(lab_ns_pids "$ns"); do
+    [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
+    id=$(lab_proc_id "$pid") && ids+=($id)
+  done
+  ((${#ids[@]})) && lab_kill_wait "${ids[@]}"
+  return 0
+}
+
+lab_namespaces_of() {
+  local f
+  for f in /run/netns/"$1"-*; do [[ -e $f ]] && printf '%s\n' "${f##*/}"; done
+  return 0
+}
+
+lab_down() {   # lab name, state dir (may be gone)
+  local lab=$1 s=$2 f ns
+  if [[ -d $s/pids ]]; then
+    for f in "$s"/pids/*; do [[ -e $f ]] && lab_pid_stop "$s" "$(basename "$f")"; done
+  fi
+  for ns in $(lab_namespaces_of "$lab"); do lab_ns_kill_all "$ns"; done
+  local batch=""
+  for ns in $(lab_namespaces_of "$lab"); do batch+="netns del $ns"$'\n'; done
+  [[ -z $batch ]] || ip -force -batch - <<<"$batch" >/dev/null 2>&1 ||
+    lab_say "warning: could not delete every namespace of $lab: $(lab_namespaces_of "$lab")"
+  rm -rf /etc/netns/"$lab"-*
+  [[ -n $s && -d $s ]] && rm -rf "$s"
+  return 0
+}
+
+# A lab whose owner is gone (killed run) is taken over by renaming its state
+# folder, so that two runs starting together never reap the same lab twice.
+lab_reap_stale() {
+  local d lab owner ns age
+  [[ -d $LAB_BASE ]] || return 0
+  for d in "$LAB_BASE"/"$LAB_PREFIX"??????; do
+    [[ -d $d ]] || continue
+    lab=$(basename "$d")
+    if [[ -f $d/owner ]]; then
+      read -r -a owner <"$d/owner" || true
+      lab_proc_alive "${owner[0]}" "${owner[1]}" && continue
+    else
+      # Being created right now, unless it has been so for a long time.
+      age=$((EPOCHSECONDS - $(stat -c %Y "$d")))
+      ((age > 60)) || continue
+    fi
+    mv "$d" "$LAB_BASE/.reap-$lab-$$" 2>/dev/null || continue
+    lab_say "removing stale lab $lab"
+    lab_down "$lab" "$LAB_BASE/.reap-$lab-$$"
+  done
+  # Namespaces and name folders left without any state.
+  for ns in /run/netns/"$LAB_PREFIX"??????-*; do
+    [[ -e $ns ]] || continue
+    ns=${ns##*/} lab=${ns%%-*}
+    [[ -d $LAB_BASE/$lab ]] && continue
+    compgen -G "$LAB_BASE/.reap-$lab-*" >/dev/null && continue
+    lab_say "removing stale namespace $ns"
+    lab_ns_kill_all "$ns"
+    ip netns del "$ns" 2>/dev/null || true
+  done
+  for d in /etc/netns/"$LAB_PREFIX"??????-*; do
+    [[ -d $d ]] || continue
+    lab=$(basename "$d") lab=${lab%%-*}
+    [[ -d $LAB_BASE/$lab || -e /run/netns/$(basename "$d") ]] && continue
+    rm -rf "$d"
+  done
+}

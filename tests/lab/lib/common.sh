@@ -1,0 +1,80 @@
+# Shared helpers of the lab scripts: naming, state, messages, availability.
+# shellcheck shell=bash
+
+LAB_PREFIX=tl
+# Parallel runs keep their state apart under one base folder, so that a run
+# can find and remove the labs of runs that died before tearing down.
+LAB_BASE=${TARVEX_LAB_STATE_BASE:-/tmp/tarvex-labs}
+
+lab_say() { printf 'lab: %s\n' "$*" >&2; }
+lab_die() { lab_say "error: $*"; exit 1; }
+
+# The lab cannot be had here: a skip (77) unless the caller insists on it.
+lab_unavailable() {
+  if [[ ${TARVEX_REQUIRE_LAB:-0} == 1 ]]; then
+    lab_say "error: the lab is required (TARVEX_REQUIRE_LAB=1) but unavailable: $*"
+    exit 1
+  fi
+  lab_say "skipped: lab unavailable: $*"
+  exit 77
+}
+
+lab_ns() { printf '%s-%s' "$1" "$2"; }          # lab name, role (c, r1.., s)
+lab_dir() { printf '%s/%s' "$LAB_BASE" "$1"; }
+
+# A process identity that survives PID reuse: pid plus its start time.
+lab_proc_id() {
+  local pid=$1 stat
+  read -r stat 2>/dev/null <"/proc/$pid/stat" || return 1
+  stat=${stat##*) }
+  # Field 22 of stat is the start time; after "comm)" it is field 20.
+  # shellcheck disable=SC2086
+  set -- $stat
+  printf '%s %s\n' "$pid" "${20}"
+}
+
+lab_proc_alive() {   # pid starttime
+  local pid=$1 start=$2 stat
+  read -r stat 2>/dev/null <"/proc/$pid/stat" || return 1
+  stat=${stat##*) }
+  # shellcheck disable=SC2086
+  set -- $stat
+  # A zombie has exited: only its parent's wait is missing.
+  [[ ${20} == "$start" && $1 != Z ]]
+}
+
+# Sleeps without starting a process (a fork costs tens of ms on a busy box).
+LAB_PAUSE_FD=""
+lab_pause() {
+  [[ -n $LAB_PAUSE_FD ]] || exec {LAB_PAUSE_FD}<> <(:)
+  read -rt "$1" -u "$LAB_PAUSE_FD" || true
+}
+
+lab_need_cmds() {   # each argument "command:package"
+  local missing=() item
+  for item in "$@"; do
+    command -v "${item%%:*}" >/dev/null 2>&1 || missing+=("${item%%:*} (package ${item#*:})")
+  done
+  ((${#missing[@]} == 0)) || lab_unavailable "missing commands: ${missing[*]}"
+}
+
+lab_check_base() {
+  [[ $(id -u) == 0 ]] || lab_unavailable "needs root (network namespaces, nftables, tc)"
+  lab_need_cmds ip:iproute2 nft:nftables nginx:nginx-light openssl:openssl \
+    nsenter:util-linux sysctl:procps
+}
+
+# Runs a command in a lab namespace without the /etc overlay and /sys
+# remount of "ip netns exec": enough for sysctl, nft and tc.
+lab_in() { local ns=$1; shift; nsenter --net="/run/netns/$ns" "$@"; }
+
+# Every process whose network namespace is the named one (no "ip netns pids":
+# bash's -ef compares the namespace files without a process).
+lab_ns_pids() {
+  local f pid
+  for f in /proc/[0-9]*/ns/net; do
+    [[ $f -ef /run/netns/$1 ]] || continue
+    pid=${f#/proc/} pid=${pid%%/*}
+    printf '%s\n' "$pid"
+  done
+}

@@ -1,0 +1,85 @@
+# Per-namespace name files: "ip netns exec" bind-mounts /etc/netns/NS/* over
+# /etc, so lab names resolve from files only and no lookup leaves the lab.
+# shellcheck shell=bash
+
+# hosts file: the first name on a line is the reverse name of its address.
+lab_hosts_file() {
+  local lab=$1 n=$2 i d=$LAB_DOMAIN name
+  shift 2
+  printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n'
+  local host
+  read -r host </proc/sys/kernel/hostname || host=localhost
+  printf '127.0.1.1\t%s\n' "$host"
+  printf '%s\tserver.%s\n' "$LAB_SERVER4" "$d"
+  printf '%s\tserver.%s server6.%s\n' "$LAB_SERVER6" "$d" "$d"
+  printf '%s\tclient.%s\n%s\tclient.%s\n' "198.18.0.1" "$d" "2001:db8:0:1::1" "$d"
+  for ((i = 1; i <= n; i++)); do
+    printf '%s\tr%d.%s\n' "198.18.$((i - 1)).2" "$i" "$d" "2001:db8:0:${i}::2" "$i" "$d"
+    printf '%s\tr%d-east.%s\n' "198.18.${i}.1" "$i" "$d" "2001:db8:0:$((i + 1))::1" "$i" "$d"
+  done
+  printf '%s\tserver-west.%s\n' "198.18.${n}.2" "$d" "2001:db8:0:$((n + 1))::2" "$d"
+  # Names the certificate-refusal endpoints are reached by.
+  printf '%s\twronghost.%s\n%s\twronghost.%s\n' "$LAB_SERVER4" "$d" "$LAB_SERVER6" "$d"
+  # Names a test maps to the lab server (e.g. the program's default hosts).
+  for name in "$@"; do
+    printf '%s\t%s\n%s\t%s\n' "$LAB_SERVER4" "$name" "$LAB_SERVER6" "$name"
+  done
+}
+
+lab_nsswitch_file() {
+  # The host's own file with only the hosts line changed.
+  local line seen=0
+  if [[ -r /etc/nsswitch.conf ]]; then
+    while IFS= read -r line || [[ -n $line ]]; do
+      if [[ $line == hosts:* ]]; then line="hosts:          files" seen=1; fi
+      printf '%s\n' "$line"
+    done </etc/nsswitch.conf
+  fi
+  ((seen)) || echo 'hosts:          files'
+}
+
+# Address selection preferring IPv4, so that a name with both addresses
+# gives its IPv4 address first, as its hosts line lists it.
+lab_gai_file() {
+  printf '%s\n' 'precedence  ::1/128       50' 'precedence  ::/0          40' \
+    'precedence  2002::/16     30' 'precedence  ::/96         20' \
+    'precedence  ::ffff:0:0/96 100'
+}
+
+# The client's /etc/ssl: the system store plus the lab's test CA, so that
+# code using the default trust store trusts the lab without a test switch.
+lab_ssl_overlay() {
+  local dest=$1 pki=$2 hash
+  cp -a /etc/ssl "$dest"
+  hash=$(<"$pki/ca.hash")
+  cat "$pki/ca.crt" >>"$dest/certs/ca-certificates.crt"
+  cp "$pki/ca.crt" "$dest/certs/tarvex-lab-ca.pem"
+  ln -sf tarvex-lab-ca.pem "$dest/certs/$hash.0"
+}
+
+lab_names_up() {   # lab, routers, state, gai (ipv4|system), mapped names...
+  local lab=$1 n=$2 state=$3 gai=$4 i ns hosts nss resolv
+  shift 4
+  hosts=$(lab_hosts_file "$lab" "$n" "$@")
+  nss=$(lab_nsswitch_file)
+  # Nothing answers there: a resolver that ignores nsswitch fails at once
+  # inside the lab instead of reaching a real server.
+  resolv=$'nameserver 127.0.0.1\noptions timeout:1 attempts:1'
+  lab_nodes "$lab" "$n"
+  local -a dirs=("${LAB_NSS[@]/#//etc/netns/}")
+  mkdir -p "${dirs[@]}"
+  for ns in "${dirs[@]}"; do
+    printf '%s\n' "$hosts" >"$ns/hosts"
+    printf '%s\n' "$nss" >"$ns/nsswitch.conf"
+    printf '%s\n' "$resolv" >"$ns/resolv.conf"
+  done
+  if [[ $gai == ipv4 && -e /etc/gai.conf ]]; then
+    lab_gai_file >"/etc/netns/$(lab_ns "$lab" c)/gai.conf"
+  fi
+  printf '%s\n' "$hosts" >"$state/hosts"
+}
+
+lab_trust_up() {
+  local lab=$1 state=$2
+  lab_ssl_overlay "/etc/netns/$(lab_ns "$lab" c)/ssl" "$state/pki"
+}

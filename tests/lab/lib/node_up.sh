@@ -1,0 +1,28 @@
+#!/bin/bash
+# Runs inside one lab namespace (started by nsenter): sets the sysctls given
+# as KEY=VALUE arguments, applies the ip batch read from stdin, then waits
+# until every veth of the namespace reads UP: a probe sent earlier loses its
+# first IPv6 packet to neighbour discovery.
+set -euo pipefail
+kv=""
+for kv in "$@"; do
+  key=${kv%%=*}
+  echo "${kv#*=}" >"/proc/sys/${key//.//}"
+done
+# The veths exist already, so the defaults above do not reach them: no
+# duplicate address detection on them either (it holds a link-local address
+# back for a second).
+for dev in /proc/sys/net/ipv6/conf/east /proc/sys/net/ipv6/conf/west; do
+  [[ -d $dev ]] || continue
+  echo 0 >"$dev/accept_dad"
+  echo 0 >"$dev/accept_ra"
+  echo 0 >"$dev/router_solicitations"
+done
+ip -batch -
+exec {pause}<> <(:)
+for ((tries = 0; ; tries++)); do
+  out=$(ip -br link show type veth)
+  if [[ -n $out ]] && ! grep -qv ' UP ' <<<"$out"; then exit 0; fi
+  if ((tries > 300)); then echo "links did not come up: $out" >&2; exit 1; fi
+  read -rt 0.01 -u "$pause" || true
+done

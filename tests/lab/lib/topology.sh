@@ -1,0 +1,108 @@
+# Namespaces, links, addresses and routes: client, N routers, server.
+# shellcheck shell=bash
+
+# The namespaces of a lab, node 0 (client) to N+1 (server), into array LAB_NSS.
+lab_nodes() {
+  local lab=$1 n=$2 i
+  LAB_NSS=("$lab-c")
+  for ((i = 1; i <= n; i++)); do LAB_NSS+=("$lab-r$i"); done
+  LAB_NSS+=("$lab-s")
+}
+
+lab_sysctl_common() {
+  # Addresses are usable at once (no duplicate detection on a private link)
+  # and nothing listens to router advertisements.
+  printf '%s\n' net.ipv6.conf.all.accept_dad=0 net.ipv6.conf.default.accept_dad=0 \
+    net.ipv6.conf.all.accept_ra=0 net.ipv6.conf.default.accept_ra=0 \
+    net.ipv6.conf.default.router_solicitations=0
+}
+
+lab_sysctl_router() {
+  lab_sysctl_common
+  # Routers answer every probe: no ICMP error rate limits.
+  printf '%s\n' net.ipv4.ip_forward=1 net.ipv6.conf.all.forwarding=1 \
+    net.ipv4.icmp_ratelimit=0 net.ipv6.icmp.ratelimit=0 \
+    net.ipv4.icmp_msgs_per_sec=100000 net.ipv4.icmp_msgs_burst=100000
+}
+
+lab_topology_up() {
+  local lab=$1 n=$2 ping_group=$3 state=$4 i ns k batch=""
+  lab_nodes "$lab" "$n"
+  local -a nss=("${LAB_NSS[@]}")
+  for ns in "${nss[@]}"; do batch+="netns add $ns"$'\n'; done
+  ip -batch - <<<"$batch" >"$state/netns.log" 2>&1 ||
+    lab_unavailable "cannot create network namespaces (kernel or privileges): $(<"$state/netns.log")"
+  # Each veth pair is made straight in its two namespaces: "east" points to
+  # the server, "west" to the client, so names never collide between labs.
+  batch=""
+  for ((k = 0; k <= n; k++)); do
+    batch+="link add east netns ${nss[k]} type veth peer name west netns ${nss[k + 1]}"$'\n'
+  done
+  ip -batch - <<<"$batch" >"$state/veth.log" 2>&1 ||
+    lab_unavailable "cannot create veth links (kernel module veth): $(<"$state/veth.log")"
+  local -a jobs=() settings
+  for ((i = 0; i <= n + 1; i++)); do
+    ns=${nss[i]}
+    if ((i == 0 || i == n + 1)); then
+      mapfile -t settings < <(lab_sysctl_common)
+    else
+      mapfile -t settings < <(lab_sysctl_router)
+    fi
+    if ((i == 0)); then
+      if [[ $ping_group == open ]]; then
+        settings+=("net.ipv4.ping_group_range=0 2147483647")
+      else
+        settings+=("net.ipv4.ping_group_range=1 0")
+      fi
+    fi
+    lab_node_batch "$n" "$i" | nsenter --net="/run/netns/$ns" "$LAB_HOME/lib/node_up.sh" \
+      "${settings[@]}" >"$state/node-$i.log" 2>&1 &
+    jobs+=($!)
+  done
+  # The namespaces are set up side by side; each job waits for its links.
+  for ((i = 0; i <= n + 1; i++)); do
+    wait "${jobs[i]}" || lab_die "setting up ${nss[i]} failed: $(<"$state/node-$i.log")"
+  done
+}
+
+# The ip batch of node i: its links, addresses and routes.
+lab_node_batch() {
+  local n=$1 i=$2 k
+  echo "link set lo up"
+  if ((i > 0)); then   # west side: link i-1, side 2
+    echo "link set west up"
+    echo "addr add 198.18.$((i - 1)).2/24 dev west"
+    echo "addr add 2001:db8:0:${i}::2/64 dev west nodad"
+  fi
+  if ((i <= n)); then  # east side: link i, side 1
+    echo "link set east up"
+    echo "addr add 198.18.${i}.1/24 dev east"
+    echo "addr add 2001:db8:0:$((i + 1))::1/64 dev east nodad"
+  fi
+  if ((i == 0)); then
+    echo "route add default via 198.18.0.2 dev east"
+    echo "route add default via 2001:db8:0:1::2 dev east"
+  elif ((i == n + 1)); then
+    echo "addr add $LAB_SERVER4/32 dev lo"
+    echo "addr add $LAB_NONAME4/32 dev lo"
+    echo "addr add $LAB_SERVER6/128 dev lo"
+    echo "addr add $LAB_NONAME6/128 dev lo"
+    echo "route add 198.18.0.0/16 via 198.18.${n}.1 dev west"
+    echo "route add 2001:db8::/48 via 2001:db8:0:$((n + 1))::1 dev west"
+  else
+    for ((k = 0; k < i - 1; k++)); do
+      echo "route add 198.18.$k.0/24 via 198.18.$((i - 1)).1 dev west"
+      echo "route add 2001:db8:0:$((k + 1))::/64 via 2001:db8:0:${i}::1 dev west"
+    done
+    echo "route add default via 198.18.${i}.2 dev east"
+    echo "route add default via 2001:db8:0:$((i + 1))::2 dev east"
+    if ((i == n)); then
+      echo "route add unreachable $LAB_UNREACH_NET4"
+      echo "route add prohibit $LAB_PROHIBIT_NET4"
+      echo "route add blackhole $LAB_BLACKHOLE_NET4"
+      echo "route add unreachable $LAB_UNREACH_NET6"
+      echo "route add prohibit $LAB_PROHIBIT_NET6"
+      echo "route add blackhole $LAB_BLACKHOLE_NET6"
+    fi
+  fi
+}
