@@ -1,0 +1,140 @@
+// The echo client on loopback, in a namespace of its own (in_netns.sh)
+// whose ping group range decides between datagram and raw sockets.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/icmp/echo_client.h"
+#include "platform/icmp/icmp_socket.h"
+
+namespace {
+
+using platform::EchoClient;
+using platform::TICMPError;
+using namespace platform::icmp;
+using Clock = std::chrono::steady_clock;
+
+// Set by the test's CMake entry to what the namespace should give us.
+std::string Expected() {
+  const char* v = std::getenv("TARVEX_EXPECT_SOCKET");
+  return v ? v : "";
+}
+
+#define REQUIRE_OWN_NAMESPACE()                                                        \
+  do {                                                                                 \
+    if (Expected().empty()) GTEST_SKIP() << "runs only through in_netns.sh (as root)"; \
+  } while (0)
+
+void WriteSysctl(const std::string& path, const std::string& value) {
+  std::ofstream f(path);
+  f << value;
+  ASSERT_TRUE(f.good()) << path;
+}
+
+TEST(EchoLoopback, SocketKindFollowsThePingGroupRange) {
+  REQUIRE_OWN_NAMESPACE();
+  const SocketKind want = Expected() == "raw" ? SocketKind::Raw : SocketKind::Datagram;
+  for (Family f : {Family::V4, Family::V6}) {
+    IcmpSocket s = IcmpSocket::Open(f);
+    ASSERT_TRUE(s.valid());
+    EXPECT_EQ(s.kind(), want);
+  }
+}
+
+TEST(EchoLoopback, EchoReplyFromBothLoopbacks) {
+  REQUIRE_OWN_NAMESPACE();
+  for (const char* host : {"127.0.0.1", "::1"}) {
+    EchoClient c;
+    c.Timeout = 2000;
+    bool saw_zero = false;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_TRUE(c.Ping(host)) << host;
+      EXPECT_EQ(c.ReplyError, TICMPError::IE_NoError) << host;
+      EXPECT_EQ(c.ReplyFrom, host);
+      EXPECT_GE(c.PingTime, 0);
+      saw_zero |= c.PingTime == 0;
+    }
+    EXPECT_TRUE(saw_zero) << host << ": loopback answers well under a millisecond";
+  }
+}
+
+TEST(EchoLoopback, PacketSizesAtTheEnds) {
+  REQUIRE_OWN_NAMESPACE();
+  EchoClient c;
+  c.Timeout = 2000;
+  for (int size : {0, 4000}) {
+    c.PacketSize = size;
+    EXPECT_TRUE(c.Ping("127.0.0.1")) << size;
+    EXPECT_TRUE(c.Ping("::1")) << size;
+  }
+  c.PacketSize = -1;
+  EXPECT_FALSE(c.Ping("127.0.0.1"));
+  EXPECT_EQ(c.PingTime, -1);
+  EXPECT_EQ(c.ReplyFrom, "");
+  EXPECT_EQ(c.ReplyError, TICMPError::IE_Other);
+}
+
+// Raw sockets see each other's replies; each client must keep to its own.
+TEST(EchoLoopback, TwoClientsAtOnceGetTheirOwnAnswers) {
+  REQUIRE_OWN_NAMESPACE();
+  auto run = [](const char* host, int& wrong) {
+    EchoClient c;
+    c.Timeout = 2000;
+    for (int i = 0; i < 200; ++i) {
+      c.Ping(host);
+      if (c.ReplyError != TICMPError::IE_NoError || c.ReplyFrom != host) ++wrong;
+    }
+  };
+  int wrong_a = 0, wrong_b = 0;
+  std::thread a(run, "127.0.0.1", std::ref(wrong_a));
+  std::thread b(run, "127.0.0.2", std::ref(wrong_b));
+  a.join();
+  b.join();
+  EXPECT_EQ(wrong_a, 0);
+  EXPECT_EQ(wrong_b, 0);
+}
+
+TEST(EchoLoopback, SilenceGivesNoAnswerAfterTheTimeout) {
+  REQUIRE_OWN_NAMESPACE();
+  const struct {
+    const char* host;
+    const char* sysctl;
+  } rows[] = {{"127.0.0.1", "/proc/sys/net/ipv4/icmp_echo_ignore_all"},
+              {"::1", "/proc/sys/net/ipv6/icmp/echo_ignore_all"}};
+  for (const auto& r : rows) {
+    WriteSysctl(r.sysctl, "1");
+    EchoClient c;
+    c.Timeout = 300;
+    const auto t0 = Clock::now();
+    EXPECT_FALSE(c.Ping(r.host));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    WriteSysctl(r.sysctl, "0");
+    EXPECT_EQ(c.PingTime, -1) << r.host;
+    EXPECT_EQ(c.ReplyFrom, "") << r.host;
+    EXPECT_EQ(c.ReplyError, TICMPError::IE_Other) << r.host;
+    EXPECT_GE(took, 300) << r.host;
+    EXPECT_LT(took, 3000) << r.host;
+    // The result fields start afresh at the next probe.
+    EXPECT_TRUE(c.Ping(r.host));
+  }
+}
+
+TEST(EchoLoopback, NoRouteGivesNoAnswerAtOnce) {
+  REQUIRE_OWN_NAMESPACE();
+  for (const char* host : {"198.18.0.1", "2001:db8::1"}) {
+    EchoClient c;
+    c.Timeout = 5000;
+    const auto t0 = Clock::now();
+    EXPECT_FALSE(c.Ping(host));
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1000)) << host;
+    EXPECT_EQ(c.PingTime, -1);
+    EXPECT_EQ(c.ReplyFrom, "");
+    EXPECT_EQ(c.ReplyError, TICMPError::IE_Other);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Address texts in and out, and the reverse lookup's cases that need no
+// resolver.
+#include "platform/icmp/ip_address.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/icmp/echo_client.h"
+
+namespace {
+
+using platform::icmp::Family;
+using platform::icmp::IpAddress;
+
+TEST(IpAddress, NumericTextBothWays) {
+  const std::uint8_t v4[4] = {10, 0, 7, 255};
+  EXPECT_EQ(IpAddress::V4(v4).ToText(), "10.0.7.255");
+  const struct {
+    const char* in;
+    const char* out;
+  } rows[] = {
+      {"198.18.0.1", "198.18.0.1"},
+      {"0.0.0.0", "0.0.0.0"},
+      {"2001:db8::1", "2001:db8::1"},
+      {"2001:0DB8:0000:0000:0000:0000:0000:0001", "2001:db8::1"},
+      {"::1", "::1"},
+  };
+  for (const auto& r : rows) {
+    auto a = IpAddress::FromLiteral(r.in);
+    ASSERT_TRUE(a) << r.in;
+    EXPECT_EQ(a->ToText(), r.out);
+  }
+}
+
+TEST(IpAddress, OnlyLiteralsAreLiterals) {
+  for (const char* text : {"", "localhost", "198.18.0", "198.18.0.256", "010.1.1.1", " 198.18.0.1", "::1%lo",
+                           "2001:db8::1::2"}) {
+    EXPECT_FALSE(IpAddress::FromLiteral(text)) << text;
+  }
+  EXPECT_FALSE(IpAddress::FromLiteral(std::string("198.18.0.1\0junk", 15)));
+  EXPECT_EQ(IpAddress::FromLiteral("198.18.0.1")->family, Family::V4);
+  EXPECT_EQ(IpAddress::FromLiteral("::ffff:198.18.0.1")->family, Family::V6);
+}
+
+TEST(IpAddress, SameAddressIgnoresTheZone) {
+  auto a = *IpAddress::FromLiteral("fe80::1");
+  auto b = a;
+  b.scope_id = 3;
+  EXPECT_TRUE(a.SameAddress(b));
+  EXPECT_FALSE(a.SameAddress(*IpAddress::FromLiteral("fe80::2")));
+  EXPECT_FALSE(IpAddress::FromLiteral("0.0.0.0")->SameAddress(*IpAddress::FromLiteral("::")));
+}
+
+TEST(NameLookup, TextsThatAreNoAddressComeBackAsTheyAre) {
+  platform::EchoClient client;
+  EXPECT_EQ(client.Sock().ResolveIPToName(""), "");
+  // Not numeric: never looked up forwards, returned unchanged.
+  EXPECT_EQ(client.Sock().ResolveIPToName("no address here"), "no address here");
+}
+
+}  // namespace
