@@ -4,8 +4,19 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// The pictures live in a resource file of this static library. Nothing refers to its
+// registration code, so the linker would leave it out; calling it here keeps it in for
+// every program that uses the image list (the window's other pictures come with it).
+static int registerArtwork()
+{
+    Q_INIT_RESOURCE(artwork);
+    return 0;
+}
+static const int artworkRegistered = registerArtwork();
+
 ImageList::ImageList(QWidget* parent) : QWidget(parent)
 {
+    (void)artworkRegistered;
     hide();
 }
 

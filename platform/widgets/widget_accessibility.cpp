@@ -165,6 +165,19 @@ QAccessibleInterface* paintedControlFactory(const QString& className, QObject* o
     return nullptr;
 }
 
+AccessibleEventObserver& eventObserver()
+{
+    static AccessibleEventObserver instance;
+    return instance;
+}
+
+void announce(QAccessibleEvent* event)
+{
+    if (const AccessibleEventObserver& hook = eventObserver())
+        hook(event);
+    QAccessible::updateAccessibility(event);
+}
+
 }  // namespace
 
 void installWidgetAccessibility()
@@ -179,11 +192,16 @@ void installWidgetAccessibility()
 void notifyAccessibleName(QWidget* widget)
 {
     QAccessibleEvent event(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    announce(&event);
 }
 
 void notifyAccessibleValue(QWidget* widget, int value)
 {
     QAccessibleValueChangeEvent event(widget, value);
-    QAccessible::updateAccessibility(&event);
+    announce(&event);
+}
+
+void SetAccessibleEventObserver(AccessibleEventObserver observer)
+{
+    eventObserver() = std::move(observer);
 }
