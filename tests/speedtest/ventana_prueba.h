@@ -1,0 +1,66 @@
+// Helpers for the speed-test tests on the real window.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "app/shared_state.h"
+#include "app/tform1.h"
+#include "platform/widgets/message_box.h"
+#include "speedtest/tdescarga.h"
+
+namespace prueba {
+
+// Records every message box and closes it at once.
+class CajasVistas {
+ public:
+  CajasVistas() {
+    SetMessageBoxObserver([this](const MessageBoxRequest& r, QMessageBox* box) {
+      cajas.push_back(r);
+      if (alAbrir) alAbrir(r);
+      box->accept();
+    });
+  }
+  ~CajasVistas() { SetMessageBoxObserver(nullptr); }
+  std::vector<MessageBoxRequest> cajas;
+  std::function<void(const MessageBoxRequest&)> alAbrir;
+};
+
+// Runs the event loop until cond holds or the time is up.
+template <class Cond>
+bool ProcesaHasta(Cond cond, int limiteMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > limiteMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+inline bool HilosVacios() {
+  for (int i = 1; i <= 5; ++i)
+    if (Hilos[i]) return false;
+  return true;
+}
+
+inline void ReiniciaEstado() {
+  for (int i = 1; i <= 5; ++i) Hilos[i].reset();
+  TestVelocidadActivo = false;
+  CancelaVelocidad.store(false);
+  HilosActivos.store(0);
+  VelocidadMaxima = 0;
+}
+
+inline const QString kFallo = QStringLiteral(
+    "Ha ocurrido un fallo al acceder al archivo\rdel test de velocidad. Avise cuanto antes a\r"
+    "kovrin en el foro oficial de Tarvex para\rque revise ese test de velocidad en concreto\r"
+    "y lo cambie si es necesario.");
+inline const QString kPrimeraLineaInforme =
+    QString::fromUtf8("La velocidad máxima alcanzada en el test de velocidad");
+
+}  // namespace prueba
