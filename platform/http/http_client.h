@@ -33,7 +33,8 @@ class HttpClient;
 // releases it.
 class IOHandler {
  public:
-  virtual ~IOHandler() = default;
+  // Deleting a handler before its client is allowed: it leaves the client.
+  virtual ~IOHandler();
   void SetRecvBufferSize(int bytes) { recvBufferSize_ = bytes; }
   int RecvBufferSize() const { return recvBufferSize_; }
   virtual bool UsesTls() const = 0;
@@ -42,6 +43,8 @@ class IOHandler {
   explicit IOHandler(HttpClient* owner);
 
  private:
+  friend class HttpClient;
+  HttpClient* owner_;
   int recvBufferSize_ = 32768;
 };
 
@@ -73,8 +76,10 @@ class HttpClient {
 
   void SetConnectTimeout(int ms);           // TCP connect bound
   void SetOnWork(WorkEvent handler);        // raised on the requesting thread
-  // Polled while a GET waits for data (at least every ~100 ms); true ends
-  // the transfer. Lets a cancel end a transfer on which nothing arrives.
+  // Polled while a request runs (every 50 ms at the latest, whether data
+  // arrives or not); true ends the transfer. Lets a cancel end a transfer
+  // on which nothing arrives. A GET so ended returns normally; a HEAD
+  // throws HttpError.
   void SetAbortCheck(std::function<bool()> check);
 
   // Size request: HEAD of url; connection and answer together within
@@ -85,19 +90,24 @@ class HttpClient {
   long ResponseCode() const;
 
   // GET url, the body written into dest at its current position, one Read
-  // work event per received block. Returns when the body has ended or
-  // after Disconnect(); throws HttpError on any failure.
+  // work event per received block. Returns normally when the body has
+  // ended, after Disconnect() and when the abort check said so; throws
+  // HttpError on any failure (an exception thrown by the work event is
+  // turned into one too). No event is raised for the body of a non-2xx
+  // answer. While connected, a transfer idle for kIdleTimeoutMs fails.
   void Get(const std::string& url, MemoryStream& dest);
   // Closes the connection at once; may be called from inside a work event
-  // and more than once.
+  // (no further event follows) and more than once; from another thread the
+  // transfer ends within 50 ms. Before a request it has no effect.
   void Disconnect();
 
   // A transfer that receives nothing for this long fails.
   static constexpr int kIdleTimeoutMs = 10000;
 
+  struct Impl;  // opaque: the transfer's private state
+
  private:
   friend class IOHandler;
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -16,6 +16,7 @@ class MemoryStream {
   std::int64_t Seek(std::int64_t offset);
   std::int64_t Position() const;
   void Write(const void* data, std::size_t count);
+  const unsigned char* Data() const { return data_.data(); }
 
  private:
   std::vector<unsigned char> data_;
