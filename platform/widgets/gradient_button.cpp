@@ -101,12 +101,17 @@ void GradientButton::paintEvent(QPaintEvent*)
 
     // Picture and caption, centred together.
     const QFontMetricsF fm(font());
-    const qreal side = qRound(height() * 0.42);
+    const qreal side = qRound(height() * 0.5);
     const qreal gap = 10 * s;
     const QPixmap pm = imageList_ ? imageList_->pixmap(imageIndex_, QSize(side, side) * devicePixelRatioF())
                                   : QPixmap();
-    const qreal textWidth = fm.horizontalAdvance(caption_);
-    const qreal groupWidth = textWidth + (pm.isNull() ? 0 : side + gap);
+    const qreal pictureWidth = pm.isNull() ? 0 : side + gap;
+    // A caption too long for the button is cut with an ellipsis rather than run off its edge.
+    const qreal padding = qMax(radius, 6 * s);
+    const qreal room = width() - 2 * padding - pictureWidth;
+    const QString shownCaption = fm.horizontalAdvance(caption_) <= room
+                                     ? caption_ : fm.elidedText(caption_, Qt::ElideRight, qMax<qreal>(0, room));
+    const qreal groupWidth = fm.horizontalAdvance(shownCaption) + pictureWidth;
     qreal x = (width() - groupWidth) / 2;
     const qreal shift = (pressed_ && hovered_) ? 1 * s : 0;
     if (!pm.isNull()) {
@@ -118,9 +123,9 @@ void GradientButton::paintEvent(QPaintEvent*)
     const qreal baseline = (height() + fm.ascent() - fm.descent()) / 2 + shift;
     const qreal off = qMax(1.0, 2 * s);
     p.setPen(QColor(0, 0, 0, 170));
-    p.drawText(QPointF(x + shift + off, baseline + off), caption_);
+    p.drawText(QPointF(x + shift + off, baseline + off), shownCaption);
     p.setPen(isEnabled() ? QColor(0xf2, 0xf6, 0xff) : QColor(0xd0, 0xd0, 0xd0));
-    p.drawText(QPointF(x + shift, baseline), caption_);
+    p.drawText(QPointF(x + shift, baseline), shownCaption);
 }
 
 void GradientButton::enterEvent(QEnterEvent* event)

@@ -13,7 +13,7 @@ constexpr int kCellColumns = LcdLine::kGlyphColumns + 1;  // one dark column bet
 constexpr qreal kDotFill = 0.82;                          // share of the pitch a dot covers
 
 const QColor kLit(0x00, 0x00, 0x00);
-const QColor kUnlit(0xee, 0xee, 0xee);
+const QColor kUnlit(0xf1, 0xf1, 0xf1);
 
 // A character without a glyph shows as a hollow box, so a gap in the font is visible.
 constexpr unsigned char kMissing[LcdLine::kGlyphRows] = {0x1f, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1f};

@@ -128,7 +128,7 @@ int main(int argc, char** argv)
 
     auto* link = new LinkLabel(&sheet);
     link->setGeometry(px(24), px(836), px(449), px(25));
-    link->setText(QStringLiteral("portal.example/foros/comunidad/herramientas/tarvex"));
+    link->setText(QStringLiteral("www.portal.es/foros/tarvex"));
 
     // The ten pictures at their own size and larger, and the program's picture.
     auto* strip = new QLabel(&sheet);
