@@ -18,6 +18,20 @@ const QColor kUnlit(0xf1, 0xf1, 0xf1);
 // A character without a glyph shows as a hollow box, so a gap in the font is visible.
 constexpr unsigned char kMissing[LcdLine::kGlyphRows] = {0x1f, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1f};
 
+// The plain character drawn for c.
+QChar drawnAs(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c;
+    if (c.isDigit() && c.digitValue() >= 0)
+        return QLatin1Char(static_cast<char>('0' + c.digitValue()));
+    if (c.isSpace())
+        return QLatin1Char(' ');
+    if (c.unicode() == 0x066B)  // Arabic decimal separator
+        return QLatin1Char(',');
+    return c;
+}
+
 }  // namespace
 
 LcdLine::LcdLine(QWidget* parent) : QWidget(parent)
@@ -38,12 +52,12 @@ void LcdLine::setText(const QString& text)
 
 bool LcdLine::hasGlyph(QChar c)
 {
-    return findLcdGlyph(c) != nullptr;
+    return findLcdGlyph(drawnAs(c)) != nullptr;
 }
 
 bool LcdLine::glyphRows(QChar c, unsigned char rows[kGlyphRows])
 {
-    const LcdGlyph* glyph = findLcdGlyph(c);
+    const LcdGlyph* glyph = findLcdGlyph(drawnAs(c));
     if (!glyph)
         return false;
     std::memcpy(rows, glyph->rows, kGlyphRows);

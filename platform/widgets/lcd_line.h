@@ -19,6 +19,8 @@ public:
     // Longer texts are cut to kMaxLength characters.
     void setText(const QString& text);
 
+    // Digits of other scripts, other blanks and the Arabic decimal separator, which the
+    // user's number format may give, are drawn as their plain counterparts.
     static bool hasGlyph(QChar c);
     // Row bits of a glyph, top row first, bit 4 the leftmost dot; false without a glyph.
     static bool glyphRows(QChar c, unsigned char rows[kGlyphRows]);

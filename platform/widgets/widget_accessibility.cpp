@@ -12,11 +12,13 @@
 
 namespace {
 
-// The widget's accessible name set by the layout wins; otherwise what it shows.
-QString nameOr(const QWidget* widget, const QString& shown)
+// What a control shows is its name; an accessible name given to the widget, if any, then
+// tells what the shown text is about.
+QString describedAs(const QWidget* widget, QAccessible::Text t)
 {
-    const QString set = widget->accessibleName();
-    return set.isEmpty() ? shown : set;
+    if (t == QAccessible::Description && widget->accessibleDescription().isEmpty())
+        return widget->accessibleName();
+    return {};
 }
 
 // A control that shows a text: the text is its name.
@@ -28,7 +30,9 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return nameOr(widget(), control()->text());
+            return control()->text();
+        if (const QString d = describedAs(widget(), t); !d.isEmpty())
+            return d;
         return QAccessibleWidget::text(t);
     }
 
@@ -46,7 +50,9 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return nameOr(widget(), button()->caption());
+            return button()->caption();
+        if (const QString d = describedAs(widget(), t); !d.isEmpty())
+            return d;
         return QAccessibleWidget::text(t);
     }
 

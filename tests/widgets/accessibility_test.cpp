@@ -49,6 +49,11 @@ TEST(Accessibility, TextControlsTellRoleAndWhatTheyShow)
     EXPECT_EQ(accessible(&button)->text(QAccessible::Name), QStringLiteral("Cancelar test de ping"));
     lcd.setText(QStringLiteral("5"));
     EXPECT_EQ(accessible(&lcd)->text(QAccessible::Name), QStringLiteral("5"));
+
+    // A name given to the widget says what the text is about; the text stays the name.
+    lcd.setAccessibleName(QStringLiteral("Hilos activos"));
+    EXPECT_EQ(accessible(&lcd)->text(QAccessible::Name), QStringLiteral("5"));
+    EXPECT_EQ(accessible(&lcd)->text(QAccessible::Description), QStringLiteral("Hilos activos"));
 }
 
 TEST(Accessibility, ButtonAndLinkCanBePressed)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -39,6 +40,25 @@ TEST(LcdLine, EveryCharacterTheProgramWritesHasItsOwnGlyph)
             EXPECT_EQ(static_cast<unsigned char>(row) & ~0x1fu, 0u) << "row wider than five dots";
     }
     EXPECT_FALSE(LcdLine::hasGlyph(QChar(0x263A)));
+}
+
+TEST(LcdLine, NumberFormsOfOtherLocalesUseThePlainGlyphs)
+{
+    // Arabic-Indic seven, the Arabic decimal separator, a no-break space.
+    struct Case { char16_t c; char plain; };
+    for (const Case& k : {Case{0x0667, '7'}, Case{0x066B, ','}, Case{0x00A0, ' '}, Case{0x202F, ' '}}) {
+        EXPECT_TRUE(LcdLine::hasGlyph(QChar(k.c)));
+        EXPECT_EQ(glyphBits(QChar(k.c)), glyphBits(QLatin1Char(k.plain))) << int(k.c);
+    }
+    // Whatever the user's locale writes for the speed read-out has glyphs.
+    for (const char* name : {"es_ES", "en_US", "de_DE", "fr_FR", "ar_EG", "fa_IR", "hi_IN"}) {
+        const QLocale locale{QString::fromLatin1(name)};
+        QLocale noGroups = locale;
+        noGroups.setNumberOptions(QLocale::OmitGroupSeparator);
+        const QString text = QStringLiteral("123456Kbps (") + noGroups.toString(123.456, 'f', 2) + QStringLiteral(" Mbps)");
+        for (QChar c : text)
+            EXPECT_TRUE(LcdLine::hasGlyph(c)) << name << ": U+" << std::hex << int(c.unicode());
+    }
 }
 
 TEST(LcdLine, KeepsAtMost255Characters)
