@@ -111,12 +111,20 @@ def host_and_path(url):
 
 def speedtest_home():
     """speedtest-cli's configuration address, read from the installed
-    module so that the lab maps exactly the host it will ask."""
-    import importlib.util
-    spec = importlib.util.find_spec("speedtest")
-    if spec is None or not spec.origin:
+    module (through the interpreter the command itself runs with) so that
+    the lab maps exactly the host it will ask."""
+    cli = shutil.which("speedtest-cli")
+    if not cli:
         return None
-    text = open(spec.origin, encoding="utf-8", errors="replace").read()
+    first = open(cli, "rb").readline().decode(errors="replace")
+    interp = first[2:].strip().split()[0] if first.startswith("#!") else "/usr/bin/python3"
+    try:
+        origin = subprocess.run([interp, "-c", "import speedtest, sys; "
+                                 "sys.stdout.write(speedtest.__file__)"], capture_output=True,
+                                text=True, timeout=30).stdout.strip()
+        text = open(origin, encoding="utf-8", errors="replace").read()
+    except (OSError, subprocess.SubprocessError):
+        return None
     m = re.search(r"'://([A-Za-z0-9.-]+)(/[A-Za-z0-9._/-]*config[A-Za-z0-9._-]*)'", text)
     return (m.group(1), m.group(2)) if m else None
 
@@ -668,8 +676,8 @@ def read_ticks(path):
     with open(path) as f:
         next(f, None)
         for line in f:
-            t, total, pct, active, mx = line.strip().split(",")
-            rows.append((float(t), int(total), int(pct), int(active), int(mx)))
+            cols = line.strip().split(",")
+            rows.append((float(cols[0]),) + tuple(int(c) for c in cols[1:]))
     return rows
 
 
@@ -714,7 +722,7 @@ def write_shape(run, outdir):
         ours_csv = os.path.join(outdir, "shape-ours.csv")
         with open(ours_csv, "w") as f:
             f.write("t_s,total_mbps,max_mbps,percent,active\n")
-            for t, total, pct, active, mx in rows:
+            for t, total, pct, active, mx in (row[:5] for row in rows):
                 f.write("%.3f,%.3f,%.3f,%d,%d\n" % (t, total / 1000, mx / 1000, pct, active))
         ip_csv = os.path.join(outdir, "shape-iperf3.csv")
         with open(ip_csv, "w") as f:

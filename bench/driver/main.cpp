@@ -23,7 +23,8 @@ namespace {
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: tarvex_bench [--entry N] [--idle-ms MS] [--limit-s S]\n"
-               "                    [--ticks-csv FILE] [--callgrind-ticks N]\n");
+               "                    [--ticks-csv FILE] [--callgrind-ticks N]\n"
+               "       tarvex_bench --list-entries\n");
   std::exit(2);
 }
 
@@ -37,11 +38,14 @@ int IntArg(const char* text) {
 bool WriteTicks(const std::string& path, const bench::RunResult& r) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
-  std::fprintf(f, "t_s,total_kbps,percent,active,max_kbps\n");
-  for (const auto& t : r.ticks)
-    std::fprintf(f, "%.6f,%llu,%llu,%llu,%llu\n", t.t_us / 1e6, (unsigned long long)t.total_kbps,
+  std::fprintf(f, "t_s,total_kbps,percent,active,max_kbps,w1_kbps,w2_kbps,w3_kbps,w4_kbps,w5_kbps\n");
+  for (const auto& t : r.ticks) {
+    std::fprintf(f, "%.6f,%llu,%llu,%llu,%llu", t.t_us / 1e6, (unsigned long long)t.total_kbps,
                  (unsigned long long)t.percent, (unsigned long long)t.active,
                  (unsigned long long)t.max_kbps);
+    for (auto w : t.worker_kbps) std::fprintf(f, ",%lld", (long long)w);
+    std::fprintf(f, "\n");
+  }
   return std::fclose(f) == 0;
 }
 

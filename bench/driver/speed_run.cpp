@@ -83,6 +83,8 @@ RunResult SpeedRun::Run() {
     if (result_.reported || done_) return;
     result_.cancelled = true;
     Click();
+    // A cancel that brings no report within a while: give up on this run.
+    QTimer::singleShot(30000, this, [this] { Finish(); });
   });
   limit.start(options_.limitSeconds * 1000);
 
@@ -105,8 +107,12 @@ RunResult SpeedRun::Run() {
 void SpeedRun::Click() { QTest::mouseClick(form_->BCButton1, Qt::LeftButton); }
 
 void SpeedRun::AfterTick() {
-  result_.ticks.push_back({NowMicros() - clickUs_, VelocidadTotal, PorcentajeMedio,
-                           HilosActivos.load(), VelocidadMaxima});
+  TickRecord t{NowMicros() - clickUs_, VelocidadTotal, PorcentajeMedio, HilosActivos.load(),
+               VelocidadMaxima, {}};
+  // Read again just after the tick (not the tick's own reads): enough to see
+  // how the sum splits between the workers.
+  for (int i = 1; i <= 5; ++i) t.worker_kbps[i - 1] = Hilos[i] ? Load(Hilos[i]->VelocidadHilo) : -1;
+  result_.ticks.push_back(t);
 }
 
 void SpeedRun::MeasuredTick() {

@@ -22,6 +22,7 @@ struct TickRecord {
   std::uint64_t percent;       // PorcentajeMedio after the tick
   std::uint64_t active;        // HilosActivos after the tick
   std::uint64_t max_kbps;      // VelocidadMaxima after the tick
+  std::array<std::int64_t, 5> worker_kbps;  // each VelocidadHilo just after; -1 once freed
 };
 
 struct RunOptions {
