@@ -208,8 +208,11 @@ TEST_F(EchoLab, AddedLatencyShowsInPingTime) {
 // The second must keep waiting for its own reply, a whole delay later.
 TEST_F(EchoLab, LateReplyIsNotTakenByTheNextProbe) {
   constexpr int kDelay = 600;
-  ASSERT_EQ(env.control("delay " + std::to_string(kDelay)), 0);
   EchoClient c;
+  // Neighbours known beforehand, so that no first reply is held up more.
+  ASSERT_TRUE(c.Ping(env.server4));
+  ASSERT_TRUE(c.Ping(env.server6));
+  ASSERT_EQ(env.control("delay " + std::to_string(kDelay)), 0);
   for (const std::string& host : {env.server4, env.server6}) {
     c.Timeout = 400;
     EXPECT_FALSE(c.Ping(host));

@@ -1,6 +1,7 @@
 // The echo client on loopback, in a namespace of its own (in_netns.sh)
 // whose ping group range decides between datagram and raw sockets.
 #include <gtest/gtest.h>
+#include <sys/capability.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -28,6 +29,15 @@ std::string Expected() {
   do {                                                                                 \
     if (Expected().empty()) GTEST_SKIP() << "runs only through in_netns.sh (as root)"; \
   } while (0)
+
+// Whether CAP_NET_RAW is in the calling thread's effective set.
+bool NetRawEffective() {
+  cap_t caps = cap_get_proc();
+  cap_flag_value_t v = CAP_CLEAR;
+  cap_get_flag(caps, CAP_NET_RAW, CAP_EFFECTIVE, &v);
+  cap_free(caps);
+  return v == CAP_SET;
+}
 
 void WriteSysctl(const std::string& path, const std::string& value) {
   std::ofstream f(path);
@@ -134,6 +144,58 @@ TEST(EchoLoopback, NoRouteGivesNoAnswerAtOnce) {
     EXPECT_EQ(c.PingTime, -1);
     EXPECT_EQ(c.ReplyFrom, "");
     EXPECT_EQ(c.ReplyError, TICMPError::IE_Other);
+  }
+}
+
+// Each on a thread of its own: capabilities belong to the thread.
+TEST(EchoLoopback, NetRawIsEffectiveOnlyWhileASocketOpens) {
+  REQUIRE_OWN_NAMESPACE();
+  bool before = false, answered = false, after = true;
+  std::thread t([&] {
+    before = NetRawEffective();
+    EchoClient c;
+    c.Timeout = 2000;
+    answered = c.Ping("127.0.0.1");
+    after = NetRawEffective();
+  });
+  t.join();
+  EXPECT_TRUE(answered);
+  if (Expected() == "raw") {
+    EXPECT_FALSE(after) << "CAP_NET_RAW left in the effective set after opening";
+  } else {
+    EXPECT_EQ(after, before) << "datagram sockets need no privilege change";
+  }
+}
+
+TEST(EchoLoopback, WithoutNetRawOnlyDatagramSocketsAnswer) {
+  REQUIRE_OWN_NAMESPACE();
+  bool dropped = false, answered = true;
+  long long took = 0;
+  std::thread t([&] {
+    cap_t caps = cap_get_proc();
+    cap_value_t net_raw = CAP_NET_RAW;
+    cap_set_flag(caps, CAP_EFFECTIVE, 1, &net_raw, CAP_CLEAR);
+    cap_set_flag(caps, CAP_PERMITTED, 1, &net_raw, CAP_CLEAR);
+    dropped = cap_set_proc(caps) == 0;
+    cap_free(caps);
+    EchoClient c;
+    c.Timeout = 5000;
+    const auto t0 = Clock::now();
+    answered = c.Ping("127.0.0.1");
+    took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    if (!answered) {
+      EXPECT_EQ(c.PingTime, -1);
+      EXPECT_EQ(c.ReplyFrom, "");
+      EXPECT_EQ(c.ReplyError, TICMPError::IE_Other);
+    }
+  });
+  t.join();
+  ASSERT_TRUE(dropped);
+  if (Expected() == "raw") {
+    EXPECT_FALSE(answered) << "no socket can be had: no answer";
+    EXPECT_LT(took, 1000) << "and at once, not after the time-out";
+  } else {
+    EXPECT_TRUE(answered);
   }
 }
 
