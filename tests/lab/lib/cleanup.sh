@@ -35,12 +35,12 @@ lab_pid_stop() {   # state dir, name
   rm -f "$f"
 }
 
-# Every process still in a namespace, by PID, before the namespace goes
-# (a live process keeps it alive past "ip netns del").
-lab_ns_kill_all() {
-  local ns=$1 pid id
+# Every process still in the lab's namespaces, by PID, before they go (a
+# live process keeps a namespace alive past "ip netns del").
+lab_ns_kill_all() {   # namespaces...
+  local pid id ns
   local -a ids=()
-  for pid in $(lab_ns_pids "$ns"); do
+  for pid in $(lab_ns_pids "$@"); do
     [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
     id=$(lab_proc_id "$pid") && ids+=($id)
   done
@@ -59,7 +59,8 @@ lab_down() {   # lab name, state dir (may be gone)
   if [[ -d $s/pids ]]; then
     for f in "$s"/pids/*; do [[ -e $f ]] && lab_pid_stop "$s" "$(basename "$f")"; done
   fi
-  for ns in $(lab_namespaces_of "$lab"); do lab_ns_kill_all "$ns"; done
+  # shellcheck disable=SC2046
+  lab_ns_kill_all $(lab_namespaces_of "$lab")
   local batch=""
   for ns in $(lab_namespaces_of "$lab"); do batch+="netns del $ns"$'\n'; done
   [[ -z $batch ]] || ip -force -batch - <<<"$batch" >/dev/null 2>&1 ||
@@ -82,7 +83,8 @@ lab_reap_stale() {
       lab_proc_alive "${owner[0]}" "${owner[1]}" && continue
     else
       # Being created right now, unless it has been so for a long time.
-      age=$((EPOCHSECONDS - $(stat -c %Y "$d")))
+      age=$(stat -c %Y "$d" 2>/dev/null) || continue
+    age=$((EPOCHSECONDS - age))
       ((age > 60)) || continue
     fi
     mv "$d" "$LAB_BASE/.reap-$lab-$$" 2>/dev/null || continue

@@ -70,11 +70,15 @@ lab_in() { local ns=$1; shift; nsenter --net="/run/netns/$ns" "$@"; }
 
 # Every process whose network namespace is the named one (no "ip netns pids":
 # bash's -ef compares the namespace files without a process).
-lab_ns_pids() {
-  local f pid
+lab_ns_pids() {   # namespaces...
+  local f pid ns
+  (($#)) || return 0
   for f in /proc/[0-9]*/ns/net; do
-    [[ $f -ef /run/netns/$1 ]] || continue
-    pid=${f#/proc/} pid=${pid%%/*}
-    printf '%s\n' "$pid"
+    for ns in "$@"; do
+      [[ $f -ef /run/netns/$ns ]] || continue
+      pid=${f#/proc/} pid=${pid%%/*}
+      printf '%s\n' "$pid"
+      break
+    done
   done
 }

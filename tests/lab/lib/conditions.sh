@@ -15,7 +15,7 @@ lab_rate() {   # lab, state, MBIT|off
   [[ $3 =~ ^[0-9]+([.][0-9]+)?$ ]] || lab_die "rate: not a number of Mbit/s: $3"
   command -v tc >/dev/null || lab_die "tc missing (package iproute2)"
   lab_in "$ns" tc qdisc replace dev west root handle 1: htb default 1 &&
-    lab_in "$ns" tc class replace dev west parent 1: classid 1:1 htb rate "${3}mbit" ||
+    lab_in "$ns" tc class replace dev west parent 1: classid 1:1 htb rate "${3}mbit" quantum 60000 ||
     lab_die "rate: cannot shape with htb (kernel module sch_htb)"
 }
 

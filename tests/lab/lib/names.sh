@@ -49,12 +49,15 @@ lab_gai_file() {
 # The client's /etc/ssl: the system store plus the lab's test CA, so that
 # code using the default trust store trusts the lab without a test switch.
 lab_ssl_overlay() {
-  local dest=$1 pki=$2 hash
+  local dest=$1 pki=$2 hash ca
   cp -a /etc/ssl "$dest"
-  hash=$(<"$pki/ca.hash")
-  cat "$pki/ca.crt" >>"$dest/certs/ca-certificates.crt"
-  cp "$pki/ca.crt" "$dest/certs/tarvex-lab-ca.pem"
-  ln -sf tarvex-lab-ca.pem "$dest/certs/$hash.0"
+  read -r hash <"$pki/ca.hash"
+  read -r -d '' ca <"$pki/ca.crt" || true
+  printf '%s' "$ca" >>"$dest/certs/ca-certificates.crt"
+  # The bundle for libraries that read one file, the hashed name for those
+  # that look a CA up in the folder.
+  printf '%s' "$ca" >"$dest/certs/tarvex-lab-ca.pem"
+  printf '%s' "$ca" >"$dest/certs/$hash.0"
 }
 
 lab_names_up() {   # lab, routers, state, gai (ipv4|system), mapped names...

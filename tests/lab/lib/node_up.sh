@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs inside one lab namespace (started by nsenter): sets the sysctls given
-# as KEY=VALUE arguments, applies the ip batch read from stdin, then waits
+# as KEY=VALUE arguments, applies the ip batch read from stdin and the nft
+# ruleset in LAB_NODE_NFT, then waits
 # until every veth of the namespace reads UP: a probe sent earlier loses its
 # first IPv6 packet to neighbour discovery.
 set -euo pipefail
@@ -19,10 +20,14 @@ for dev in /proc/sys/net/ipv6/conf/east /proc/sys/net/ipv6/conf/west; do
   echo 0 >"$dev/router_solicitations"
 done
 ip -batch -
+# Filtering rules of this node, if any (LAB_NODE_NFT holds an nft ruleset).
+if [[ -n ${LAB_NODE_NFT:-} ]]; then nft -f - <<<"$LAB_NODE_NFT"; fi
 exec {pause}<> <(:)
 for ((tries = 0; ; tries++)); do
   out=$(ip -br link show type veth)
-  if [[ -n $out ]] && ! grep -qv ' UP ' <<<"$out"; then exit 0; fi
+  down=0
+  while read -r _ state _; do [[ $state == UP ]] || down=1; done <<<"$out"
+  if [[ -n $out ]] && ((down == 0)); then exit 0; fi
   if ((tries > 300)); then echo "links did not come up: $out" >&2; exit 1; fi
   read -rt 0.01 -u "$pause" || true
 done

@@ -6,15 +6,15 @@
 lab_files_up() {   # www dir, then URLPATH=BYTES items
   local www=$1 item path bytes
   shift
-  mkdir -p "$www"
-  printf "Tarvex lab\n" >"$www/index.html"
+  local -a dirs=("$www")
+  for item in "$@"; do path=${item%%=*}; dirs+=("$www${path%/*}"); done
+  mkdir -p "${dirs[@]}"   # readable by nginx's workers: the umask is 022
+  printf 'Tarvex lab\n' >"$www/index.html"
   for item in "$@"; do
     path=${item%%=*} bytes=${item#*=}
-    mkdir -p "$www$(dirname "$path")"
     # Sparse: any size is made at once and costs no space.
     truncate -s "$bytes" "$www$path"
   done
-  chmod -R a+rX "$www"
 }
 
 lab_nginx_listen() {   # port, cert base
@@ -70,15 +70,23 @@ CONF
   echo '}'
 }
 
-lab_nginx_up() {   # lab, state dir
+# nginx opens its listening sockets before it detaches, so it is ready when
+# its start command returns; it starts in the background meanwhile.
+LAB_NGINX_JOB=""
+lab_nginx_start() {   # lab, state dir
   local lab=$1 s=$2
   mkdir -p "$s/nginx"
   lab_nginx_conf "$s" >"$s/nginx/nginx.conf"
-  # nginx opens its listening sockets before it detaches: ready on return.
-  lab_in "$(lab_ns "$lab" s)" nginx -q -e "$s/nginx/error.log" \
-    -p "$s/nginx" -c "$s/nginx/nginx.conf" </dev/null >"$s/nginx/start.log" 2>&1 ||
+  lab_in "$lab-s" nginx -q -e "$s/nginx/error.log" -p "$s/nginx" -c "$s/nginx/nginx.conf" \
+    </dev/null >"$s/nginx/start.log" 2>&1 &
+  LAB_NGINX_JOB=$!
+}
+
+lab_nginx_wait() {   # state dir
+  local s=$1 pid
+  wait "$LAB_NGINX_JOB" && read -r pid 2>/dev/null <"$s/nginx/nginx.pid" ||
     lab_die "nginx did not start: $(cat "$s/nginx/start.log" "$s/nginx/error.log" 2>/dev/null)"
-  lab_pid_keep "$s" nginx "$(cat "$s/nginx/nginx.pid")"
+  lab_pid_keep "$s" nginx "$pid"
 }
 
 lab_wait_listen() {   # namespace, tcp port
@@ -98,7 +106,9 @@ lab_iperf_up() {   # lab, state dir
   lab_in "$ns" iperf3 -s -D -p "$LAB_IPERF_PORT" -I "$s/iperf.pid" \
     --logfile "$s/iperf.log" </dev/null >/dev/null 2>&1 || lab_die "iperf3 did not start"
   lab_wait_listen "$ns" "$LAB_IPERF_PORT" || lab_die "iperf3 does not listen: $(cat "$s/iperf.log")"
-  lab_pid_keep "$s" iperf "$(tr -d '\0' <"$s/iperf.pid")"
+  local pid
+  read -r -d '' pid <"$s/iperf.pid" || true
+  lab_pid_keep "$s" iperf "${pid//[^0-9]/}"
 }
 
 lab_iperf_down() {

@@ -9,21 +9,15 @@ lab_nodes() {
   LAB_NSS+=("$lab-s")
 }
 
-lab_sysctl_common() {
-  # Addresses are usable at once (no duplicate detection on a private link)
-  # and nothing listens to router advertisements.
-  printf '%s\n' net.ipv6.conf.all.accept_dad=0 net.ipv6.conf.default.accept_dad=0 \
-    net.ipv6.conf.all.accept_ra=0 net.ipv6.conf.default.accept_ra=0 \
-    net.ipv6.conf.default.router_solicitations=0
-}
-
-lab_sysctl_router() {
-  lab_sysctl_common
-  # Routers answer every probe: no ICMP error rate limits.
-  printf '%s\n' net.ipv4.ip_forward=1 net.ipv6.conf.all.forwarding=1 \
-    net.ipv4.icmp_ratelimit=0 net.ipv6.icmp.ratelimit=0 \
-    net.ipv4.icmp_msgs_per_sec=100000 net.ipv4.icmp_msgs_burst=100000
-}
+# Addresses are usable at once (no duplicate detection on a private link)
+# and nothing listens to router advertisements.
+LAB_SYSCTL_COMMON=(net.ipv6.conf.all.accept_dad=0 net.ipv6.conf.default.accept_dad=0
+  net.ipv6.conf.all.accept_ra=0 net.ipv6.conf.default.accept_ra=0
+  net.ipv6.conf.default.router_solicitations=0)
+# Routers forward and answer every probe: no ICMP error rate limits.
+LAB_SYSCTL_ROUTER=("${LAB_SYSCTL_COMMON[@]}" net.ipv4.ip_forward=1
+  net.ipv6.conf.all.forwarding=1 net.ipv4.icmp_ratelimit=0 net.ipv6.icmp.ratelimit=0
+  net.ipv4.icmp_msgs_per_sec=100000 net.ipv4.icmp_msgs_burst=100000)
 
 lab_topology_up() {
   local lab=$1 n=$2 ping_group=$3 state=$4 i ns k batch=""
@@ -44,9 +38,9 @@ lab_topology_up() {
   for ((i = 0; i <= n + 1; i++)); do
     ns=${nss[i]}
     if ((i == 0 || i == n + 1)); then
-      mapfile -t settings < <(lab_sysctl_common)
+      settings=("${LAB_SYSCTL_COMMON[@]}")
     else
-      mapfile -t settings < <(lab_sysctl_router)
+      settings=("${LAB_SYSCTL_ROUTER[@]}")
     fi
     if ((i == 0)); then
       if [[ $ping_group == open ]]; then
@@ -55,7 +49,9 @@ lab_topology_up() {
         settings+=("net.ipv4.ping_group_range=1 0")
       fi
     fi
-    lab_node_batch "$n" "$i" | nsenter --net="/run/netns/$ns" "$LAB_HOME/lib/node_up.sh" \
+    local rules=""
+    ((i == n)) && rules=$(lab_error_rules)
+    lab_node_batch "$n" "$i" | LAB_NODE_NFT=$rules nsenter --net="/run/netns/$ns" "$LAB_HOME/lib/node_up.sh" \
       "${settings[@]}" >"$state/node-$i.log" 2>&1 &
     jobs+=($!)
   done
@@ -63,6 +59,23 @@ lab_topology_up() {
   for ((i = 0; i <= n + 1; i++)); do
     wait "${jobs[i]}" || lab_die "setting up ${nss[i]} failed: $(<"$state/node-$i.log")"
   done
+}
+
+# IPv4 unreachable and prohibit answers come from nftables, not from the
+# routes alone: a route's error shares its per-source token with every other
+# ICMP error, and the kernel's route error cost (a global sysctl, 1 s) then
+# swallows the answer that follows a traceroute. The routes stay as the
+# fallback and for IPv6, whose errors have their own (disabled) limit.
+lab_error_rules() {
+  cat <<NFT
+table ip laberrors {
+  chain pre {
+    type filter hook prerouting priority 0; policy accept;
+    ip daddr $LAB_UNREACH_NET4 reject with icmp type host-unreachable
+    ip daddr $LAB_PROHIBIT_NET4 reject with icmp type admin-prohibited
+  }
+}
+NFT
 }
 
 # The ip batch of node i: its links, addresses and routes.
