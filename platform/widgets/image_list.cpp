@@ -26,6 +26,7 @@ void ImageList::setSources(const QStringList& sources)
 {
     sources_ = sources;
     renderers_.clear();
+    drawn_.clear();
     for (const QString& path : sources_)
         renderers_.push_back(std::make_unique<QSvgRenderer>(path));
     emit changed();
@@ -35,6 +36,9 @@ QPixmap ImageList::pixmap(int index, QSize size) const
 {
     if (index < 0 || index >= count() || size.isEmpty())
         return {};
+    const quint64 key = (quint64(index) << 40) | (quint64(size.width() & 0xfffff) << 20) | quint64(size.height() & 0xfffff);
+    if (const auto it = drawn_.constFind(key); it != drawn_.constEnd())
+        return *it;
     QSvgRenderer* renderer = renderers_[static_cast<size_t>(index)].get();
     if (!renderer->isValid())
         return {};
@@ -44,7 +48,11 @@ QPixmap ImageList::pixmap(int index, QSize size) const
     painter.setRenderHint(QPainter::Antialiasing);
     renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     painter.end();
-    return QPixmap::fromImage(image);
+    const QPixmap result = QPixmap::fromImage(image);
+    if (drawn_.size() > 64)
+        drawn_.clear();
+    drawn_.insert(key, result);
+    return result;
 }
 
 QIcon ImageList::icon(int index) const
@@ -55,7 +63,9 @@ QIcon ImageList::icon(int index) const
         const QPixmap pm = pixmap(index, QSize(side, side));
         if (pm.isNull())
             return {};
-        result.addPixmap(pm);
+        // The same picture when selected: styles would otherwise tint it with the highlight.
+        result.addPixmap(pm, QIcon::Normal);
+        result.addPixmap(pm, QIcon::Selected);
     }
     return result;
 }

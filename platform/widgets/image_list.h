@@ -13,6 +13,7 @@
 //   9 ":/images/09-linode.svg"       provider badge of speed test 5
 // The program's own picture is ":/images/tarvex.svg" (256 x 256).
 
+#include <QHash>
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
@@ -50,4 +51,6 @@ signals:
 private:
     QStringList sources_;
     std::vector<std::unique_ptr<QSvgRenderer>> renderers_;
+    // Drawn pictures by index and size: buttons repaint on every hover change.
+    mutable QHash<quint64, QPixmap> drawn_;
 };

@@ -76,8 +76,8 @@ TEST(MessageBox, CarriageReturnBreaksTheLine)
 TEST(MessageBox, ButtonReadsAceptarWithTheSpanishTranslation)
 {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!QFile::exists(dir + QStringLiteral("/qtbase_es.qm")))
-        GTEST_SKIP() << "Qt's Spanish translation (qt6-translations-l10n) is not installed";
+    // The translation is one of the program's dependencies (qt6-translations-l10n).
+    ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/qtbase_es.qm"))) << "missing in " << dir.toStdString();
     QTranslator spanish;
     ASSERT_TRUE(spanish.load(QStringLiteral("qtbase_es"), dir));
     QCoreApplication::installTranslator(&spanish);
