@@ -260,7 +260,9 @@ TEST_F(WorkerSteps, TracertProbesEachHopThreeTimesWithItsNumberAsTTL) {
     EXPECT_EQ(probes[i].host, "destino.lab") << i;  // never the address learnt
     EXPECT_EQ(probes[i].timeout, 2000);
     EXPECT_EQ(probes[i].packetSize, 32);
-    if (i > 0) EXPECT_EQ(probes[i].ttl, static_cast<int>((i - 1) / 3 + 1)) << i;
+    if (i > 0) {
+      EXPECT_EQ(probes[i].ttl, static_cast<int>((i - 1) / 3 + 1)) << i;
+    }
   }
   const auto c = harness::Cells(w->StringGrid2);
   EXPECT_EQ(c[1][1], "10.0.0.1");
