@@ -6,6 +6,8 @@
 # The server's service addresses sit on its loopback, so that they stay the
 # same whatever the number of routers.
 # shellcheck shell=bash
+# (These are read by the other lab files.)
+# shellcheck disable=SC2034
 
 LAB_SERVER4=198.19.0.1
 LAB_SERVER6=2001:db8:ff::1

@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 
 lab_pid_keep() {   # state dir, name, pid
-  mkdir -p "$1/pids"
+  [[ -d $1/pids ]] || mkdir -p "$1/pids"
   lab_proc_id "$3" >"$1/pids/$2" || lab_die "$2 (pid $3) is not running"
 }
 
@@ -42,7 +42,7 @@ lab_ns_kill_all() {   # namespaces...
   local -a ids=()
   for pid in $(lab_ns_pids "$@"); do
     [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
-    id=$(lab_proc_id "$pid") && ids+=($id)
+    read -r -a id < <(lab_proc_id "$pid") && ids+=("${id[@]}")
   done
   ((${#ids[@]})) && lab_kill_wait "${ids[@]}"
   return 0
@@ -57,7 +57,7 @@ lab_namespaces_of() {
 lab_down() {   # lab name, state dir (may be gone)
   local lab=$1 s=$2 f ns
   if [[ -d $s/pids ]]; then
-    for f in "$s"/pids/*; do [[ -e $f ]] && lab_pid_stop "$s" "$(basename "$f")"; done
+    for f in "$s"/pids/*; do [[ -e $f ]] && lab_pid_stop "$s" "${f##*/}"; done
   fi
   # shellcheck disable=SC2046
   lab_ns_kill_all $(lab_namespaces_of "$lab")
@@ -77,7 +77,7 @@ lab_reap_stale() {
   [[ -d $LAB_BASE ]] || return 0
   for d in "$LAB_BASE"/"$LAB_PREFIX"??????; do
     [[ -d $d ]] || continue
-    lab=$(basename "$d")
+    lab=${d##*/}
     if [[ -f $d/owner ]]; then
       read -r -a owner <"$d/owner" || true
       lab_proc_alive "${owner[0]}" "${owner[1]}" && continue
@@ -103,8 +103,8 @@ lab_reap_stale() {
   done
   for d in /etc/netns/"$LAB_PREFIX"??????-*; do
     [[ -d $d ]] || continue
-    lab=$(basename "$d") lab=${lab%%-*}
-    [[ -d $LAB_BASE/$lab || -e /run/netns/$(basename "$d") ]] && continue
+    lab=${d##*/} lab=${lab%%-*}
+    [[ -d $LAB_BASE/$lab || -e /run/netns/${d##*/} ]] && continue
     rm -rf "$d"
   done
 }

@@ -6,6 +6,9 @@ LAB_PREFIX=tl
 # can find and remove the labs of runs that died before tearing down.
 LAB_BASE=${TARVEX_LAB_STATE_BASE:-/tmp/tarvex-labs}
 
+# A here-document's text on stdout without a "cat" process.
+lab_text() { local t; IFS= read -r -d '' t || true; printf '%s' "$t"; }
+
 lab_say() { printf 'lab: %s\n' "$*" >&2; }
 lab_die() { lab_say "error: $*"; exit 1; }
 
@@ -59,7 +62,7 @@ lab_need_cmds() {   # each argument "command:package"
 }
 
 lab_check_base() {
-  [[ $(id -u) == 0 ]] || lab_unavailable "needs root (network namespaces, nftables, tc)"
+  ((EUID == 0)) || lab_unavailable "needs root (network namespaces, nftables, tc)"
   lab_need_cmds ip:iproute2 nft:nftables nginx:nginx-light openssl:openssl \
     nsenter:util-linux sysctl:procps
 }

@@ -1,8 +1,10 @@
 # Link conditions set at start or later through "lab ctl": download rate,
 # added latency, routers silent for time-exceeded.
 # shellcheck shell=bash
+# "A && B || die" is meant: die when any of A, B fails.
+# shellcheck disable=SC2015
 
-lab_router_count() { cat "$1/routers"; }
+lab_router_count() { local n; read -r n <"$1/routers"; printf %s "$n"; }
 
 # Shaping the first router's egress towards the client shapes the download.
 lab_rate() {   # lab, state, MBIT|off
@@ -75,21 +77,34 @@ lab_delay() {   # lab, state, MS|off
     lab_pause 0.01
   done
   [[ -s $s/delay.ready ]] || lab_die "delay program did not start: $(cat "$s/delay.log")"
-  lab_pid_keep "$s" delay "$(cat "$s/delay.ready")"
+  local pid
+  read -r pid <"$s/delay.ready"
+  lab_pid_keep "$s" delay "$pid"
   lab_delay_rules "$ns" -A
 }
 
 # The queue rules, by iptables: its NFQUEUE target is the one this kind of
 # kernel has (nftables' own queue statement may be left out of the build).
+# Neighbour discovery passes at once, so that even the first packet to a
+# new neighbour gains D ms and no more.
 lab_delay_rules() {   # namespace, -A|-D
-  local ns=$1 op=$2 t
+  local ns=$1 op=$2 t spec
+  local -a rules4=("-j NFQUEUE --queue-num 0")
+  local -a rules6=("-p ipv6-icmp --icmpv6-type neighbour-solicitation -j ACCEPT"
+    "-p ipv6-icmp --icmpv6-type neighbour-advertisement -j ACCEPT" "-j NFQUEUE --queue-num 0")
   for t in iptables ip6tables; do
-    if [[ $op == -A ]]; then
-      lab_in "$ns" "$t" -w -t mangle -C POSTROUTING -o west -j NFQUEUE --queue-num 0 2>/dev/null &&
-        continue
-    fi
-    lab_in "$ns" "$t" -w -t mangle "$op" POSTROUTING -o west -j NFQUEUE --queue-num 0 ||
-      { [[ $op == -D ]] || lab_die "delay: $t refused the NFQUEUE rule (xt_NFQUEUE?)"; }
+    local -a rules=("${rules4[@]}")
+    [[ $t == ip6tables ]] && rules=("${rules6[@]}")
+    for spec in "${rules[@]}"; do
+      # shellcheck disable=SC2086
+      if [[ $op == -A ]]; then
+        lab_in "$ns" "$t" -w -t mangle -C POSTROUTING -o west $spec 2>/dev/null && continue
+        lab_in "$ns" "$t" -w -t mangle -A POSTROUTING -o west $spec ||
+          lab_die "delay: $t refused '$spec' (xt_NFQUEUE?)"
+      else
+        lab_in "$ns" "$t" -w -t mangle -D POSTROUTING -o west $spec 2>/dev/null || true
+      fi
+    done
   done
 }
 

@@ -3,7 +3,7 @@
 # shellcheck shell=bash
 
 lab_pki_conf() {   # SAN list
-  cat <<CNF
+  lab_text <<CNF
 [ req ]
 distinguished_name = dn
 prompt = no
@@ -60,7 +60,7 @@ lab_pki_expired() {
 lab_pki_up() {
   local lab=$1 d=$2 name san
   shift 2
-  mkdir -p "$d"
+  [[ -d $d ]] || mkdir -p "$d"
   cd "$d" || return 1
   san="DNS:server.$LAB_DOMAIN,DNS:server6.$LAB_DOMAIN"
   for name in "$@"; do san+=",DNS:$name"; done

@@ -2,13 +2,20 @@
 # certificates to refuse) and iperf3. Each one's PID is kept in the state so
 # that teardown stops it before its namespace goes.
 # shellcheck shell=bash
+# "A && B || die" is meant: die when any of A, B fails.
+# shellcheck disable=SC2015
 
 lab_files_up() {   # www dir, then URLPATH=BYTES items
   local www=$1 item path bytes
   shift
-  local -a dirs=("$www")
-  for item in "$@"; do path=${item%%=*}; dirs+=("$www${path%/*}"); done
-  mkdir -p "${dirs[@]}"   # readable by nginx's workers: the umask is 022
+  local -a dirs=()
+  [[ -d $www ]] || dirs+=("$www")
+  for item in "$@"; do
+    path=${item%%=*} path=${path%/*}
+    [[ -z $path || -d $www$path ]] || dirs+=("$www$path")
+  done
+  # Readable by nginx's workers: the umask is 022.
+  ((${#dirs[@]} == 0)) || mkdir -p "${dirs[@]}"
   printf 'Tarvex lab\n' >"$www/index.html"
   for item in "$@"; do
     path=${item%%=*} bytes=${item#*=}
@@ -19,7 +26,7 @@ lab_files_up() {   # www dir, then URLPATH=BYTES items
 
 lab_nginx_listen() {   # port, cert base
   local pki=$2
-  cat <<CONF
+  lab_text <<CONF
   server {
     listen $LAB_SERVER4:$1 ssl;
     listen [$LAB_SERVER6]:$1 ssl;
@@ -32,7 +39,7 @@ CONF
 
 lab_nginx_conf() {   # state dir
   local s=$1 p=$1/pki
-  cat <<CONF
+  lab_text <<CONF
 worker_processes 2;
 daemon on;
 user nobody nogroup;
@@ -75,7 +82,7 @@ CONF
 LAB_NGINX_JOB=""
 lab_nginx_start() {   # lab, state dir
   local lab=$1 s=$2
-  mkdir -p "$s/nginx"
+  [[ -d $s/nginx ]] || mkdir -p "$s/nginx"
   lab_nginx_conf "$s" >"$s/nginx/nginx.conf"
   lab_in "$lab-s" nginx -q -e "$s/nginx/error.log" -p "$s/nginx" -c "$s/nginx/nginx.conf" \
     </dev/null >"$s/nginx/start.log" 2>&1 &

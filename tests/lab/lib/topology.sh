@@ -67,7 +67,7 @@ lab_topology_up() {
 # swallows the answer that follows a traceroute. The routes stay as the
 # fallback and for IPv6, whose errors have their own (disabled) limit.
 lab_error_rules() {
-  cat <<NFT
+  lab_text <<NFT
 table ip laberrors {
   chain pre {
     type filter hook prerouting priority 0; policy accept;
