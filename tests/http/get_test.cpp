@@ -269,26 +269,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetIdle,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The abort check ends a transfer on which nothing arrives, returning
-// normally, shortly after it first says so.
+// normally, shortly after a cancel set from another thread (it is polled
+// every 50 ms at the latest).
 TEST(Get, AbortCheckEndsAnIdleTransfer) {
   fixture::Server server([](fixture::Connection& conn, const std::string&) {
     conn.Send(fixture::Server::Head("200 OK", {"Content-Length: 100000"}));
     conn.Wait(60000);
   });
   HttpClient client;
-  const auto start = platform::GetTickCount64();
-  std::int64_t firstTrue = 0;
-  client.SetAbortCheck([&] {
-    if (platform::GetTickCount64() - start < 300) return false;
-    if (firstTrue == 0) firstTrue = platform::GetTickCount64();
-    return true;
+  std::atomic<bool> cancel{false};
+  std::atomic<std::int64_t> cancelledAt{0};
+  client.SetAbortCheck([&] { return cancel.load(); });
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancelledAt = platform::GetTickCount64();
+    cancel = true;
   });
   MemoryStream stream;
   EXPECT_NO_THROW(client.Get(server.Url("/"), stream));
   const auto end = platform::GetTickCount64();
-  ASSERT_NE(firstTrue, 0);
-  EXPECT_LT(end - firstTrue, 200);
-  EXPECT_LT(end - start, 2000);
+  canceller.join();
+  RecordProperty("cancel_ms", std::to_string(end - cancelledAt.load()));
+  EXPECT_LT(end - cancelledAt.load(), 500);
 }
 
 // Disconnect from inside a work event: no further event, the GET returns

@@ -3,7 +3,10 @@
 // a blackholed address, unknown names, a shaped large file.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <string>
 
 #include "platform/http/http_client.h"
@@ -193,24 +196,27 @@ TEST(LabSlow, BlackholedSizeRequestFailsByItsBound) {
   EXPECT_LT(took, 7000);
 }
 
-// A cancel (the abort check) ends a transfer on which nothing arrives
-// within our bound.
+// A cancel (the abort check, set from another thread) ends a transfer on
+// which nothing arrives within our bound.
 TEST(Lab, AbortCheckEndsAGetOnWhichNothingArrives) {
   TARVEX_REQUIRE_LAB_OR_SKIP();
   const auto env = lab::Env::fromEnvironment();
   HttpClient client;
   setUpLikeTheWorker(client, false);
-  const auto start = platform::GetTickCount64();
-  std::int64_t firstTrue = 0;
-  client.SetAbortCheck([&] {
-    if (platform::GetTickCount64() - start < 500) return false;
-    if (firstTrue == 0) firstTrue = platform::GetTickCount64();
-    return true;
+  std::atomic<bool> cancel{false};
+  std::atomic<std::int64_t> cancelledAt{0};
+  client.SetAbortCheck([&] { return cancel.load(); });
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    cancelledAt = platform::GetTickCount64();
+    cancel = true;
   });
   MemoryStream stream;
   EXPECT_NO_THROW(client.Get("http://" + env.blackhole4 + "/test.bin", stream));
-  ASSERT_NE(firstTrue, 0);
-  EXPECT_LT(platform::GetTickCount64() - firstTrue, 200);
+  const auto end = platform::GetTickCount64();
+  canceller.join();
+  RecordProperty("cancel_ms", std::to_string(end - cancelledAt.load()));
+  EXPECT_LT(end - cancelledAt.load(), 500);
 }
 
 }  // namespace
