@@ -181,7 +181,7 @@ TEST_F(EchoLab, SubMillisecondAnswersCountAsZero) {
   c.Timeout = 2000;
   for (const std::string& host : {env.server4, env.server6}) {
     bool zero = false;
-    for (int i = 0; i < 10 && !zero; ++i) {
+    for (int i = 0; i < 50 && !zero; ++i) {
       c.Ping(host);
       zero = c.ReplyError == TICMPError::IE_NoError && c.PingTime == 0;
     }

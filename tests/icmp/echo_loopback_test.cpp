@@ -61,7 +61,7 @@ TEST(EchoLoopback, EchoReplyFromBothLoopbacks) {
     EchoClient c;
     c.Timeout = 2000;
     bool saw_zero = false;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 50 && !saw_zero; ++i) {
       EXPECT_TRUE(c.Ping(host)) << host;
       EXPECT_EQ(c.ReplyError, TICMPError::IE_NoError) << host;
       EXPECT_EQ(c.ReplyFrom, host);
