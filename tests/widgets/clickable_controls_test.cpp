@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,11 +41,25 @@ TEST(LinkLabel, EmitsClickedOncePerClickAndIsRedWhilePressed)
     QTest::mouseClick(&link, Qt::LeftButton, {}, inside);
     EXPECT_EQ(clicks.count(), 2);
 
+    // Dragged off while held: back to blue; dragged back on: red again, and the release clicks.
+    auto drag = [&link](QPoint to) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), link.mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&link, &move);
+    };
+    QTest::mousePress(&link, Qt::LeftButton, {}, inside);
+    drag(QPoint(20, 200));
+    EXPECT_FALSE(link.isPressed());
+    drag(inside);
+    EXPECT_TRUE(link.isPressed());
+    QTest::mouseRelease(&link, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(clicks.count(), 3);
+
     // Released elsewhere, or another button: no click.
     QTest::mousePress(&link, Qt::LeftButton, {}, inside);
     QTest::mouseRelease(&link, Qt::LeftButton, {}, QPoint(400, 80));
     QTest::mouseClick(&link, Qt::RightButton, {}, inside);
-    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(clicks.count(), 3);
     EXPECT_FALSE(link.isPressed());
 }
 
