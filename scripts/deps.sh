@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo --preserve-env=CI,TARVEX_REQUIRE_LAB "$here/deps.sh" "$@"
+  exec sudo "$here/deps.sh" "$@"
 fi
 
 mapfile -t wanted < <(cat "$here"/packages/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
