@@ -293,6 +293,53 @@ TEST(Get, AbortCheckEndsAnIdleTransfer) {
   EXPECT_LT(end - cancelledAt.load(), 500);
 }
 
+// Disconnect from another thread also ends a transfer on which nothing
+// arrives, as a normal end.
+TEST(Get, DisconnectFromAnotherThreadEndsAnIdleTransfer) {
+  fixture::Server server([](fixture::Connection& conn, const std::string&) {
+    conn.Send(fixture::Server::Head("200 OK", {"Content-Length: 100000"}));
+    conn.Wait(60000);
+  });
+  HttpClient client;
+  std::atomic<std::int64_t> disconnectedAt{0};
+  std::atomic<bool> started{false};
+  client.SetOnWork([](WorkMode, std::int64_t) {});
+  client.SetAbortCheck([&] {
+    started = true;
+    return false;
+  });
+  std::thread other([&] {
+    while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    disconnectedAt = platform::GetTickCount64();
+    client.Disconnect();
+  });
+  MemoryStream stream;
+  EXPECT_NO_THROW(client.Get(server.Url("/"), stream));
+  const auto end = platform::GetTickCount64();
+  other.join();
+  EXPECT_LT(end - disconnectedAt.load(), 500);
+}
+
+// A server that takes the connection but never answers the TLS handshake:
+// the connect bound covers the handshake.
+TEST(Get, StalledTlsHandshakeFailsByTheConnectBound) {
+  fixture::Server server([](fixture::Connection& conn, const std::string&) { conn.Wait(60000); });
+  // The handshake never gets a request head through, so the fixture's
+  // handler never runs; it only holds the connection open.
+  HttpClient client;
+  client.SetIOHandler(new platform::TlsIOHandler(&client));
+  client.SetConnectTimeout(1000);
+  MemoryStream stream;
+  const auto start = platform::GetTickCount64();
+  EXPECT_THROW(client.Get("https://127.0.0.1:" + std::to_string(server.Port()) + "/", stream),
+               HttpError);
+  const auto took = platform::GetTickCount64() - start;
+  EXPECT_GE(took, 900);
+  EXPECT_LT(took, 4000);
+  EXPECT_EQ(server.Connections(), 1);
+}
+
 // Disconnect from inside a work event: no further event, the GET returns
 // normally and the server sees the connection closed.
 TEST(Get, DisconnectFromAWorkEventEndsTheTransfer) {
