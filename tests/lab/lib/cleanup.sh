@@ -91,6 +91,15 @@ lab_reap_stale() {
     lab_say "removing stale lab $lab"
     lab_down "$lab" "$LAB_BASE/.reap-$lab-$$"
   done
+  # A reaper that died half-way: its take-over folder carries its PID.
+  for d in "$LAB_BASE"/.reap-"$LAB_PREFIX"??????-*; do
+    [[ -d $d ]] || continue
+    local reaper=${d##*-}
+    [[ -e /proc/$reaper ]] && continue
+    lab=${d##*/.reap-} lab=${lab%-*}
+    mv "$d" "$LAB_BASE/.reap-$lab-$$" 2>/dev/null || continue
+    lab_down "$lab" "$LAB_BASE/.reap-$lab-$$"
+  done
   # Namespaces and name folders left without any state.
   for ns in /run/netns/"$LAB_PREFIX"??????-*; do
     [[ -e $ns ]] || continue

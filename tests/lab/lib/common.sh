@@ -64,7 +64,7 @@ lab_need_cmds() {   # each argument "command:package"
 lab_check_base() {
   ((EUID == 0)) || lab_unavailable "needs root (network namespaces, nftables, tc)"
   lab_need_cmds ip:iproute2 nft:nftables nginx:nginx-light openssl:openssl \
-    nsenter:util-linux sysctl:procps
+    nsenter:util-linux
 }
 
 # Runs a command in a lab namespace without the /etc overlay and /sys

@@ -5,6 +5,8 @@
 # until every veth of the namespace reads UP: a probe sent earlier loses its
 # first IPv6 packet to neighbour discovery.
 set -euo pipefail
+t0=$EPOCHREALTIME
+mark() { [[ ${TARVEX_LAB_TIMING:-0} != 1 ]] || echo "node: $1 at $(( (${EPOCHREALTIME/./} - ${t0/./}) / 1000 )) ms" >&2; }
 kv=""
 for kv in "$@"; do
   key=${kv%%=*}
@@ -19,7 +21,9 @@ for dev in /proc/sys/net/ipv6/conf/east /proc/sys/net/ipv6/conf/west; do
   echo 0 >"$dev/accept_ra"
   echo 0 >"$dev/router_solicitations"
 done
+mark sysctls
 ip -batch -
+mark "ip batch"
 # Filtering rules of this node, if any (LAB_NODE_NFT holds an nft ruleset).
 if [[ -n ${LAB_NODE_NFT:-} ]]; then nft -f - <<<"$LAB_NODE_NFT"; fi
 exec {pause}<> <(:)
@@ -27,7 +31,7 @@ for ((tries = 0; ; tries++)); do
   out=$(ip -br link show type veth)
   down=0
   while read -r _ state _; do [[ $state == UP ]] || down=1; done <<<"$out"
-  if [[ -n $out ]] && ((down == 0)); then exit 0; fi
+  if [[ -n $out ]] && ((down == 0)); then mark "links up"; exit 0; fi
   if ((tries > 300)); then echo "links did not come up: $out" >&2; exit 1; fi
   read -rt 0.01 -u "$pause" || true
 done

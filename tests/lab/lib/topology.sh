@@ -34,6 +34,7 @@ lab_topology_up() {
   done
   ip -batch - <<<"$batch" >"$state/veth.log" 2>&1 ||
     lab_unavailable "cannot create veth links (kernel module veth): $(<"$state/veth.log")"
+  lab_mark "netns+veth"
   local -a jobs=() settings
   for ((i = 0; i <= n + 1; i++)); do
     ns=${nss[i]}
