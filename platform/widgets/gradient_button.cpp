@@ -19,9 +19,6 @@ GradientButton::GradientButton(QWidget* parent) : QWidget(parent)
     installWidgetAccessibility();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    QFont f = font();
-    f.setBold(true);
-    setFont(f);
 }
 
 void GradientButton::setCaption(const QString& caption)
@@ -99,8 +96,11 @@ void GradientButton::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0x06, 0x12, 0x30), 1.0));
     p.drawPath(shape);
 
-    // Picture and caption, centred together.
-    const QFontMetricsF fm(font());
+    // Picture and caption, centred together; the caption is bold whatever font is set.
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    p.setFont(captionFont);
+    const QFontMetricsF fm(captionFont);
     const qreal side = qRound(height() * 0.5);
     const qreal gap = 10 * s;
     const QPixmap pm = imageList_ ? imageList_->pixmap(imageIndex_, QSize(side, side) * devicePixelRatioF())

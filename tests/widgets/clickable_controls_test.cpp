@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -145,7 +146,28 @@ TEST_F(GradientButtonTest, ShowsThePictureOfItsImageIndexAndALightCaption)
     const int withCaption = countPixels(renderWidget(button), light).count;
     button->setCaption(QString());
     EXPECT_GT(withCaption, countPixels(renderWidget(button), light).count + 100);
-    EXPECT_TRUE(button->font().bold());
+
+    // Bold even when the layout sets a plain font: the caption is as wide as its bold form.
+    QFont plain = button->font();
+    plain.setBold(false);
+    plain.setPixelSize(20);
+    button->setFont(plain);
+    button->setImageIndex(-1);
+    button->setCaption(QStringLiteral("Comenzar test de velocidad"));
+    const QImage image = renderWidget(button);
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (light(image.pixelColor(x, y))) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    QFont heavy = plain;
+    heavy.setBold(true);
+    const int boldWidth = QFontMetrics(heavy).horizontalAdvance(button->caption());
+    const int plainWidth = QFontMetrics(plain).horizontalAdvance(button->caption());
+    ASSERT_GT(boldWidth, plainWidth + 4);
+    EXPECT_NEAR(right - left, boldWidth, (boldWidth - plainWidth) / 2);
 }
 
 }  // namespace

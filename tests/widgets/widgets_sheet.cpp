@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QEnterEvent>
+#include <QMouseEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
     QPalette pal = sheet.palette();
     pal.setColor(QPalette::Window, Qt::white);
     sheet.setPalette(pal);
-    sheet.resize(px(1280), px(1000));
+    sheet.resize(px(1280), px(880) + 130);
     QFont base(QStringLiteral("DejaVu Sans"));
     base.setPixelSize(px(20));
     sheet.setFont(base);
@@ -97,7 +98,11 @@ int main(int argc, char** argv)
     lcd1->setGeometry(px(586), px(480), px(670), px(60));
     lcd1->setText("123456Kbps (123,46 Mbps)");
 
+    // The ping and traceroute pages use a smaller font than the speed-test page.
+    QFont pageFont(QStringLiteral("Tahoma"));
+    pageFont.setPixelSize(px(17));
     auto* hovered = new GradientButton(&sheet);
+    hovered->setFont(pageFont);
     hovered->setGeometry(px(24), px(560), px(336), px(84));
     hovered->setCaption(QString::fromUtf8("Cancelar test de ping"));
     hovered->setImageList(images);
@@ -106,6 +111,7 @@ int main(int argc, char** argv)
     QApplication::sendEvent(hovered, &enter);
 
     auto* idle = new GradientButton(&sheet);
+    idle->setFont(pageFont);
     idle->setGeometry(px(400), px(560), px(336), px(84));
     idle->setCaption(QString::fromUtf8("Comenzar test de tracert"));
     idle->setImageList(images);
@@ -128,11 +134,19 @@ int main(int argc, char** argv)
 
     auto* link = new LinkLabel(&sheet);
     link->setGeometry(px(24), px(836), px(449), px(25));
+    link->setFont(pageFont);
     link->setText(QStringLiteral("www.portal.es/foros/tarvex"));
+    auto* held = new LinkLabel(&sheet);
+    held->setGeometry(px(500), px(836), px(200), px(25));
+    held->setFont(pageFont);
+    held->setText(QStringLiteral("www.portal.es"));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(held, &press);  // shown while the button is held on it
 
     // The ten pictures at their own size and larger, and the program's picture.
     auto* strip = new QLabel(&sheet);
-    QPixmap icons(px(1280), 120);
+    QPixmap icons(px(1280), 124);
     icons.fill(Qt::transparent);
     {
         QPainter p(&icons);
@@ -142,7 +156,7 @@ int main(int argc, char** argv)
         }
     }
     strip->setPixmap(icons);
-    strip->setGeometry(0, px(880), px(1280), 120);
+    strip->setGeometry(0, px(880), px(1280), 124);
     auto* picture = new QLabel(&sheet);
     QPixmap logo(256, 256);
     logo.fill(Qt::transparent);
