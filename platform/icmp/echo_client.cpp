@@ -77,7 +77,7 @@ struct EchoClient::Impl {
   std::uint16_t next_sequence = 1;
   MessageReader reader;
 
-  bool Probe(EchoClient& c, const std::string& host);
+  bool Run(EchoClient& c, const std::string& host);
 };
 
 EchoClient::EchoClient() : impl_(std::make_unique<Impl>()) {}
@@ -88,7 +88,7 @@ bool EchoClient::Ping(const std::string& host) {
   ReplyFrom.clear();
   ReplyError = TICMPError::IE_Other;
   try {
-    return impl_->Probe(*this, host);
+    return impl_->Run(*this, host);
   } catch (...) {
     // Nothing may escape a probe; an allocation failure is no answer.
     PingTime = -1;
@@ -98,7 +98,7 @@ bool EchoClient::Ping(const std::string& host) {
   }
 }
 
-bool EchoClient::Impl::Probe(EchoClient& c, const std::string& host) {
+bool EchoClient::Impl::Run(EchoClient& c, const std::string& host) {
   const std::optional<IpAddress> target = ResolveHost(host);
   if (!target) return false;
 
