@@ -56,17 +56,23 @@ lab_namespaces_of() {
 
 lab_down() {   # lab name, state dir (may be gone)
   local lab=$1 s=$2 f ns
-  if [[ -d $s/pids ]]; then
-    for f in "$s"/pids/*; do [[ -e $f ]] && lab_pid_stop "$s" "${f##*/}"; done
-  fi
-  # shellcheck disable=SC2046
-  lab_ns_kill_all $(lab_namespaces_of "$lab")
+  local -a ids=() id nss=()
+  # Servers first, all at once, by the PIDs kept when they started.
+  for f in "$s"/pids/*; do
+    [[ -f $f ]] || continue
+    read -r -a id <"$f" || true
+    ((${#id[@]} == 2)) && ids+=("${id[@]}")
+  done
+  ((${#ids[@]} == 0)) || lab_kill_wait "${ids[@]}"
+  for f in /run/netns/"$lab"-*; do [[ -e $f ]] && nss+=("${f##*/}"); done
+  ((${#nss[@]} == 0)) || lab_ns_kill_all "${nss[@]}"
   local batch=""
-  for ns in $(lab_namespaces_of "$lab"); do batch+="netns del $ns"$'\n'; done
+  for ns in "${nss[@]}"; do batch+="netns del $ns"$'\n'; done
   [[ -z $batch ]] || ip -force -batch - <<<"$batch" >/dev/null 2>&1 ||
     lab_say "warning: could not delete every namespace of $lab: $(lab_namespaces_of "$lab")"
-  rm -rf /etc/netns/"$lab"-*
-  [[ -n $s && -d $s ]] && rm -rf "$s"
+  local -a gone=(/etc/netns/"$lab"-*)
+  [[ -n $s && -d $s ]] && gone+=("$s")
+  rm -rf "${gone[@]}"
   return 0
 }
 
