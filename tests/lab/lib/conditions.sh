@@ -52,13 +52,13 @@ lab_delay() {   # lab, state, MS|off
   local lab=$1 s=$2 ms=$3 ns prog tries
   ns=$(lab_ns "$lab" r1)
   if [[ $ms == off || $ms == 0 ]]; then
-    [[ -f $s/pids/delay ]] && lab_delay_rules "$ns" -D 2>/dev/null
+    [[ -f $s/pids/delay ]] && lab_delay_rules "$ns" off 2>/dev/null
     lab_pid_stop "$s" delay
     return 0
   fi
   [[ $ms =~ ^[0-9]+$ ]] || lab_die "delay: not a number of milliseconds: $ms"
-  command -v iptables >/dev/null && command -v ip6tables >/dev/null ||
-    lab_die "delay: iptables/ip6tables missing (package iptables)"
+  command -v iptables-restore >/dev/null && command -v ip6tables-restore >/dev/null ||
+    lab_die "delay: iptables-restore/ip6tables-restore missing (package iptables)"
   printf "%s\n" "$ms" >"$s/delay_ms"
   if [[ -f $s/pids/delay ]]; then
     local -a id
@@ -80,32 +80,26 @@ lab_delay() {   # lab, state, MS|off
   local pid
   read -r pid <"$s/delay.ready"
   lab_pid_keep "$s" delay "$pid"
-  lab_delay_rules "$ns" -A
+  lab_delay_rules "$ns" on
 }
 
 # The queue rules, by iptables: its NFQUEUE target is the one this kind of
 # kernel has (nftables' own queue statement may be left out of the build).
-# Neighbour discovery passes at once, so that even the first packet to a
-# new neighbour gains D ms and no more.
-lab_delay_rules() {   # namespace, -A|-D
-  local ns=$1 op=$2 t spec
-  local -a rules4=("-j NFQUEUE --queue-num 0")
-  local -a rules6=("-p ipv6-icmp --icmpv6-type neighbour-solicitation -j ACCEPT"
-    "-p ipv6-icmp --icmpv6-type neighbour-advertisement -j ACCEPT" "-j NFQUEUE --queue-num 0")
-  for t in iptables ip6tables; do
-    local -a rules=("${rules4[@]}")
-    [[ $t == ip6tables ]] && rules=("${rules6[@]}")
-    for spec in "${rules[@]}"; do
-      # shellcheck disable=SC2086
-      if [[ $op == -A ]]; then
-        lab_in "$ns" "$t" -w -t mangle -C POSTROUTING -o west $spec 2>/dev/null && continue
-        lab_in "$ns" "$t" -w -t mangle -A POSTROUTING -o west $spec ||
-          lab_die "delay: $t refused '$spec' (xt_NFQUEUE?)"
-      else
-        lab_in "$ns" "$t" -w -t mangle -D POSTROUTING -o west $spec 2>/dev/null || true
-      fi
-    done
-  done
+# The router's mangle table is the lab's alone, so each change rewrites it
+# whole. Neighbour discovery passes at once, so that even the first packet
+# to a new neighbour gains D ms and no more.
+lab_delay_rules() {   # namespace, on|off
+  local ns=$1 q="-A POSTROUTING -o west -j NFQUEUE --queue-num 0"
+  local nd="-A POSTROUTING -o west -p ipv6-icmp --icmpv6-type"
+  local -a rules4=("*mangle") rules6=("*mangle")
+  if [[ $2 == on ]]; then
+    rules4+=("$q")
+    rules6+=("$nd neighbour-solicitation -j ACCEPT" "$nd neighbour-advertisement -j ACCEPT" "$q")
+  fi
+  rules4+=(COMMIT) rules6+=(COMMIT)
+  printf '%s\n' "${rules4[@]}" | lab_in "$ns" iptables-restore -w &&
+    printf '%s\n' "${rules6[@]}" | lab_in "$ns" ip6tables-restore -w ||
+    { [[ $2 == off ]] || lab_die "delay: iptables refused the NFQUEUE rules (xt_NFQUEUE?)"; }
 }
 
 # Router N drops its own time-exceeded answers (both families).
