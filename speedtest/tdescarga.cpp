@@ -65,10 +65,10 @@ void TDescarga::Execute() {
   FinDescarga.store(false);
   if (PreparaCliente()) Descarga();
   VelocidadHilo.store(0);
-  // The client releases the transport it owns.
   BufferDescarga.reset();
-  ClienteHTTP.reset();
+  delete IOPlano;  // leaves its client
   IOPlano = nullptr;
+  ClienteHTTP.reset();  // releases IOSSL with it
   IOSSL = nullptr;
   FinDescarga.store(true);
 }

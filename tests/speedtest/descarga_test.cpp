@@ -169,7 +169,7 @@ TEST_F(DescargaTest, UnreachableServerFails) {
     ServidorPrueba cerrado([](const Peticion&) { return Respuesta{}; });
     puertoLibre = cerrado.Puerto();
   }
-  for (const std::string url : {"http://127.0.0.1:" + std::to_string(puertoLibre) + "/x", std::string()}) {
+  for (const std::string& url : {"http://127.0.0.1:" + std::to_string(puertoLibre) + "/x", std::string()}) {
     auto d = Lanza(url, 1000);
     ASSERT_TRUE(EsperaHasta([&] { return d->FinDescarga.load(); }, kLimiteDescarga)) << url;
     EXPECT_EQ(d->VelocidadHilo.load(), 0);

@@ -4,10 +4,10 @@
 // server answers each case; one name is left unresolvable.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "servidor_prueba.h"
 #include "ventana_prueba.h"
@@ -65,56 +65,67 @@ Respuesta Archivo(std::int64_t bytes, int trozo, int pausaMs) {
   return r;
 }
 
-// "ha sido de N Kbps (M.MM Mbps)" with N the recorded maximum.
-void CompruebaInforme(const MessageBoxRequest& caja) {
-  EXPECT_EQ(caja.caption, QStringLiteral("Test de velocidad finalizado"));
-  EXPECT_EQ(caja.flags, 0x40u);
-  const QStringList lineas = caja.text.split(u'\r');
-  ASSERT_EQ(lineas.size(), 2);
-  EXPECT_EQ(lineas[0], prueba::kPrimeraLineaInforme);
-  const auto m = QRegularExpression(QStringLiteral("^ha sido de (\\d+) Kbps \\((\\d+)\\.(\\d\\d) Mbps\\)$"))
-                     .match(lineas[1]);
-  ASSERT_TRUE(m.hasMatch()) << lineas[1].toStdString();
-  EXPECT_EQ(m.captured(1).toULongLong(), VelocidadMaxima);
-  const double mbps = m.captured(2).toDouble() + m.captured(3).toDouble() / 100.0;
-  EXPECT_NEAR(mbps, VelocidadMaxima / 1000.0, 0.0051);
-}
-
+// Natural end; the HEAD may announce the true length, half of it or none.
 TEST_F(TestVelocidadRedTest, RunsToItsNaturalEnd) {
-  TForm1& f = *ventana_;
+  struct Caso {
+    const char* nombre;
+    std::optional<std::int64_t> anunciado;
+    std::int64_t tamanoEsperado;
+    const char* etiquetaFinal;
+    int barraFinal;
+    bool progresoIntermedio;  // a tick shows the bar between 0 and 100
+  };
   // 480 KiB each, in blocks every 30 ms: about a second of ticks.
-  auto servidor = Servidor([](const Peticion&) { return Archivo(491520, 16384, 30); });
-  CajasVistas cajas;
-  f.ComboBoxEx1->setCurrentIndex(2);
-  Pulsa();
-  ASSERT_TRUE(cajas.cajas.empty());
-  EXPECT_TRUE(TestVelocidadActivo);
-  EXPECT_TRUE(f.Timer1->isEnabled());
-  EXPECT_EQ(f.BCButton1->imageIndex(), 5);
-  EXPECT_EQ(f.BCButton1->caption(), QStringLiteral("Cancelar test de velocidad"));
-  for (int i = 1; i <= 5; ++i) {
-    ASSERT_TRUE(Hilos[i]);
-    EXPECT_EQ(Hilos[i]->TamanoDescarga, 491520);
-    EXPECT_FALSE(Hilos[i]->UsaSSL);
-    EXPECT_EQ(Hilos[i]->URLDescarga, "http://speedtest.tele2.net/100MB.zip");
-  }
-  EXPECT_EQ(servidor->Cuenta("HEAD"), 5);
+  constexpr std::int64_t kCuerpo = 491520;
+  const Caso casos[] = {
+      {"true_length", kCuerpo, kCuerpo, "100%", 100, true},
+      {"half_announced", kCuerpo / 2, kCuerpo / 2, "200%", 100, false},
+      {"no_length", std::nullopt, -1, "0%", 0, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::ReiniciaEstado();
+    TForm1& f = *ventana_;
+    auto servidor = Servidor([&](const Peticion& p) {
+      Respuesta r = Archivo(kCuerpo, 16384, 30);
+      if (p.metodo == "HEAD") r.contentLength = c.anunciado;
+      return r;
+    });
+    CajasVistas cajas;
+    f.ComboBoxEx1->setCurrentIndex(2);
+    Pulsa();
+    ASSERT_TRUE(cajas.cajas.empty());
+    EXPECT_TRUE(TestVelocidadActivo);
+    EXPECT_TRUE(f.Timer1->isEnabled());
+    EXPECT_EQ(f.BCButton1->imageIndex(), 5);
+    EXPECT_EQ(f.BCButton1->caption(), QStringLiteral("Cancelar test de velocidad"));
+    for (int i = 1; i <= 5; ++i) {
+      ASSERT_TRUE(Hilos[i]);
+      EXPECT_EQ(Hilos[i]->TamanoDescarga, c.tamanoEsperado);
+      EXPECT_FALSE(Hilos[i]->UsaSSL);
+      EXPECT_EQ(Hilos[i]->URLDescarga, "http://speedtest.tele2.net/100MB.zip");
+    }
+    EXPECT_EQ(servidor->Cuenta("HEAD"), 5);
 
-  bool vioProgreso = false;
-  ASSERT_TRUE(prueba::ProcesaHasta(
-      [&] {
-        if (f.BGRAFlashProgressBar1->value() > 0 && f.BGRAFlashProgressBar1->value() < 100) vioProgreso = true;
-        return !cajas.cajas.empty();
-      },
-      30000));
-  EXPECT_TRUE(vioProgreso);
-  ASSERT_EQ(cajas.cajas.size(), 1u);
-  CompruebaInforme(cajas.cajas[0]);
-  EXPECT_GT(VelocidadMaxima, 0u);
-  EXPECT_EQ(f.Label13->text(), QStringLiteral("100%"));
-  EXPECT_EQ(f.BGRAFlashProgressBar1->value(), 100);
-  EXPECT_EQ(servidor->Cuenta("GET"), 5);
-  EsperaIdle();
+    bool vioProgreso = false;
+    ASSERT_TRUE(prueba::ProcesaHasta(
+        [&] {
+          const int v = f.BGRAFlashProgressBar1->value();
+          if (v > 0 && v < 100) vioProgreso = true;
+          return !cajas.cajas.empty();
+        },
+        30000));
+    if (c.progresoIntermedio) {
+      EXPECT_TRUE(vioProgreso);
+    }
+    ASSERT_EQ(cajas.cajas.size(), 1u);
+    prueba::CompruebaInforme(cajas.cajas[0]);
+    EXPECT_GT(VelocidadMaxima, 0u);
+    EXPECT_EQ(f.Label13->text().toStdString(), c.etiquetaFinal);
+    EXPECT_EQ(f.BGRAFlashProgressBar1->value(), c.barraFinal);
+    EXPECT_EQ(servidor->Cuenta("GET"), 5);
+    EsperaIdle();
+  }
 }
 
 TEST_F(TestVelocidadRedTest, CancelStopsTheDownloadsAndReports) {
@@ -137,7 +148,7 @@ TEST_F(TestVelocidadRedTest, CancelStopsTheDownloadsAndReports) {
   Pulsa();  // the cancel; returns once its report is closed
   EXPECT_LT(t.elapsed(), 5000);
   ASSERT_EQ(cajas.cajas.size(), 1u);
-  CompruebaInforme(cajas.cajas[0]);
+  prueba::CompruebaInforme(cajas.cajas[0]);
   EXPECT_TRUE(CancelaVelocidad.load());  // stays set until the next click
   EXPECT_EQ(f.plLCDLine2->text(), QStringLiteral("0"));
   EsperaIdle();

@@ -1,9 +1,13 @@
 // Helpers for the speed-test tests on the real window.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QMessageBox>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -62,5 +66,20 @@ inline const QString kFallo = QStringLiteral(
     "y lo cambie si es necesario.");
 inline const QString kPrimeraLineaInforme =
     QString::fromUtf8("La velocidad máxima alcanzada en el test de velocidad");
+
+// "ha sido de N Kbps (M.MM Mbps)" with N the recorded maximum.
+inline void CompruebaInforme(const MessageBoxRequest& caja) {
+  EXPECT_EQ(caja.caption, QStringLiteral("Test de velocidad finalizado"));
+  EXPECT_EQ(caja.flags, 0x40u);
+  const QStringList lineas = caja.text.split(u'\r');
+  ASSERT_EQ(lineas.size(), 2);
+  EXPECT_EQ(lineas[0], prueba::kPrimeraLineaInforme);
+  const auto m = QRegularExpression(QStringLiteral("^ha sido de (\\d+) Kbps \\((\\d+)\\.(\\d\\d) Mbps\\)$"))
+                     .match(lineas[1]);
+  ASSERT_TRUE(m.hasMatch()) << lineas[1].toStdString();
+  EXPECT_EQ(m.captured(1).toULongLong(), VelocidadMaxima);
+  const double mbps = m.captured(2).toDouble() + m.captured(3).toDouble() / 100.0;
+  EXPECT_NEAR(mbps, VelocidadMaxima / 1000.0, 0.0051);
+}
 
 }  // namespace prueba

@@ -1,4 +1,0 @@
-#include "app/tform1.h"
-
-void TForm1::TestVelocidad() {}
-void TForm1::MuestraDatos() {}
