@@ -1,5 +1,7 @@
 # Shared helpers of the lab scripts: naming, state, messages, availability.
 # shellcheck shell=bash
+# (Read by the other lab files.)
+# shellcheck disable=SC2034
 
 LAB_PREFIX=tl
 # Parallel runs keep their state apart under one base folder, so that a run
@@ -22,7 +24,6 @@ lab_unavailable() {
   exit 77
 }
 
-lab_ns() { printf '%s-%s' "$1" "$2"; }          # lab name, role (c, r1.., s)
 lab_dir() { printf '%s/%s' "$LAB_BASE" "$1"; }
 
 # A process identity that survives PID reuse: pid plus its start time.

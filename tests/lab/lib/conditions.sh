@@ -9,7 +9,7 @@ lab_router_count() { local n; read -r n <"$1/routers"; printf %s "$n"; }
 # Shaping the first router's egress towards the client shapes the download.
 lab_rate() {   # lab, state, MBIT|off
   local ns
-  ns=$(lab_ns "$1" r1)
+  ns=$1-r1
   if [[ $3 == off ]]; then
     lab_in "$ns" tc qdisc del dev west root 2>/dev/null || true
     return 0
@@ -50,7 +50,7 @@ lab_delay_program() {
 # own ICMP answers) waits in a netfilter queue: each round trip gains D ms.
 lab_delay() {   # lab, state, MS|off
   local lab=$1 s=$2 ms=$3 ns prog tries
-  ns=$(lab_ns "$lab" r1)
+  ns=$lab-r1
   if [[ $ms == off || $ms == 0 ]]; then
     [[ -f $s/pids/delay ]] && lab_delay_rules "$ns" off 2>/dev/null
     lab_pid_stop "$s" delay
@@ -107,7 +107,7 @@ lab_silence() {   # lab, state, N, on|off
   local lab=$1 s=$2 r=$3 ns
   [[ $r =~ ^[0-9]+$ ]] && ((r >= 1 && r <= $(lab_router_count "$s"))) ||
     lab_die "silence: no router $r"
-  ns=$(lab_ns "$lab" "r$r")
+  ns=$lab-r$r
   case $4 in
     on) lab_in "$ns" nft -f - <<NFT || lab_die "silence: nftables rule refused"
 table inet labsilence

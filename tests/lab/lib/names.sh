@@ -63,8 +63,11 @@ lab_ssl_overlay() {
 lab_names_up() {   # lab, routers, state, gai (ipv4|system), mapped names...
   local lab=$1 n=$2 state=$3 gai=$4 i ns hosts nss resolv
   shift 4
-  hosts=$(lab_hosts_file "$lab" "$n" "$@")
-  nss=$(lab_nsswitch_file)
+  # Written once, read back: no subshell for either text.
+  lab_hosts_file "$lab" "$n" "$@" >"$state/hosts"
+  lab_nsswitch_file >"$state/nsswitch.conf"
+  IFS= read -r -d '' hosts <"$state/hosts" || true
+  IFS= read -r -d '' nss <"$state/nsswitch.conf" || true
   # Nothing answers there: a resolver that ignores nsswitch fails at once
   # inside the lab instead of reaching a real server.
   resolv=$'nameserver 127.0.0.1\noptions timeout:1 attempts:1'
@@ -72,17 +75,16 @@ lab_names_up() {   # lab, routers, state, gai (ipv4|system), mapped names...
   local -a dirs=("${LAB_NSS[@]/#//etc/netns/}")
   mkdir -p "${dirs[@]}"
   for ns in "${dirs[@]}"; do
-    printf '%s\n' "$hosts" >"$ns/hosts"
-    printf '%s\n' "$nss" >"$ns/nsswitch.conf"
+    printf '%s' "$hosts" >"$ns/hosts"
+    printf '%s' "$nss" >"$ns/nsswitch.conf"
     printf '%s\n' "$resolv" >"$ns/resolv.conf"
   done
   if [[ $gai == ipv4 && -e /etc/gai.conf ]]; then
-    lab_gai_file >"/etc/netns/$(lab_ns "$lab" c)/gai.conf"
+    lab_gai_file >"/etc/netns/$lab-c/gai.conf"
   fi
-  printf '%s\n' "$hosts" >"$state/hosts"
 }
 
 lab_trust_up() {
   local lab=$1 state=$2
-  lab_ssl_overlay "/etc/netns/$(lab_ns "$lab" c)/ssl" "$state/pki"
+  lab_ssl_overlay "/etc/netns/$lab-c/ssl" "$state/pki"
 }

@@ -107,7 +107,7 @@ lab_wait_listen() {   # namespace, tcp port
 
 lab_iperf_up() {   # lab, state dir
   local lab=$1 s=$2 ns
-  ns=$(lab_ns "$lab" s)
+  ns=$lab-s
   command -v iperf3 >/dev/null || lab_die "iperf3 missing (package iperf3)"
   [[ -s $s/iperf.pid ]] && return 0
   lab_in "$ns" iperf3 -s -D -p "$LAB_IPERF_PORT" -I "$s/iperf.pid" \

@@ -51,9 +51,10 @@ lab_topology_up() {
       fi
     fi
     local rules=""
-    ((i == n)) && rules=$(lab_error_rules)
-    lab_node_batch "$n" "$i" | LAB_NODE_NFT=$rules nsenter --net="/run/netns/$ns" "$LAB_HOME/lib/node_up.sh" \
-      "${settings[@]}" >"$state/node-$i.log" 2>&1 &
+    ((i == n)) && lab_error_rules rules
+    lab_node_batch batch "$n" "$i"
+    LAB_NODE_NFT=$rules nsenter --net="/run/netns/$ns" "$LAB_HOME/lib/node_up.sh" \
+      "${settings[@]}" <<<"$batch" >"$state/node-$i.log" 2>&1 &
     jobs+=($!)
   done
   # The namespaces are set up side by side; each job waits for its links.
@@ -67,8 +68,8 @@ lab_topology_up() {
 # ICMP error, and the kernel's route error cost (a global sysctl, 1 s) then
 # swallows the answer that follows a traceroute. The routes stay as the
 # fallback and for IPv6, whose errors have their own (disabled) limit.
-lab_error_rules() {
-  lab_text <<NFT
+lab_error_rules() {   # into the variable named
+  IFS= read -r -d '' "$1" <<NFT || true
 table ip laberrors {
   chain pre {
     type filter hook prerouting priority 0; policy accept;
@@ -80,43 +81,45 @@ NFT
 }
 
 # The ip batch of node i: its links, addresses and routes.
-lab_node_batch() {
-  local n=$1 i=$2 k
-  echo "link set lo up"
+lab_node_batch() {   # into the variable named, routers, node
+  local -n out=$1
+  local n=$2 i=$3 k
+  out=""
+  out+="link set lo up"$'\n'
   if ((i > 0)); then   # west side: link i-1, side 2
-    echo "link set west up"
-    echo "addr add 198.18.$((i - 1)).2/24 dev west"
-    echo "addr add 2001:db8:0:${i}::2/64 dev west nodad"
+    out+="link set west up"$'\n'
+    out+="addr add 198.18.$((i - 1)).2/24 dev west"$'\n'
+    out+="addr add 2001:db8:0:${i}::2/64 dev west nodad"$'\n'
   fi
   if ((i <= n)); then  # east side: link i, side 1
-    echo "link set east up"
-    echo "addr add 198.18.${i}.1/24 dev east"
-    echo "addr add 2001:db8:0:$((i + 1))::1/64 dev east nodad"
+    out+="link set east up"$'\n'
+    out+="addr add 198.18.${i}.1/24 dev east"$'\n'
+    out+="addr add 2001:db8:0:$((i + 1))::1/64 dev east nodad"$'\n'
   fi
   if ((i == 0)); then
-    echo "route add default via 198.18.0.2 dev east"
-    echo "route add default via 2001:db8:0:1::2 dev east"
+    out+="route add default via 198.18.0.2 dev east"$'\n'
+    out+="route add default via 2001:db8:0:1::2 dev east"$'\n'
   elif ((i == n + 1)); then
-    echo "addr add $LAB_SERVER4/32 dev lo"
-    echo "addr add $LAB_NONAME4/32 dev lo"
-    echo "addr add $LAB_SERVER6/128 dev lo"
-    echo "addr add $LAB_NONAME6/128 dev lo"
-    echo "route add 198.18.0.0/16 via 198.18.${n}.1 dev west"
-    echo "route add 2001:db8::/48 via 2001:db8:0:$((n + 1))::1 dev west"
+    out+="addr add $LAB_SERVER4/32 dev lo"$'\n'
+    out+="addr add $LAB_NONAME4/32 dev lo"$'\n'
+    out+="addr add $LAB_SERVER6/128 dev lo"$'\n'
+    out+="addr add $LAB_NONAME6/128 dev lo"$'\n'
+    out+="route add 198.18.0.0/16 via 198.18.${n}.1 dev west"$'\n'
+    out+="route add 2001:db8::/48 via 2001:db8:0:$((n + 1))::1 dev west"$'\n'
   else
     for ((k = 0; k < i - 1; k++)); do
-      echo "route add 198.18.$k.0/24 via 198.18.$((i - 1)).1 dev west"
-      echo "route add 2001:db8:0:$((k + 1))::/64 via 2001:db8:0:${i}::1 dev west"
+      out+="route add 198.18.$k.0/24 via 198.18.$((i - 1)).1 dev west"$'\n'
+      out+="route add 2001:db8:0:$((k + 1))::/64 via 2001:db8:0:${i}::1 dev west"$'\n'
     done
-    echo "route add default via 198.18.${i}.2 dev east"
-    echo "route add default via 2001:db8:0:$((i + 1))::2 dev east"
+    out+="route add default via 198.18.${i}.2 dev east"$'\n'
+    out+="route add default via 2001:db8:0:$((i + 1))::2 dev east"$'\n'
     if ((i == n)); then
-      echo "route add unreachable $LAB_UNREACH_NET4"
-      echo "route add prohibit $LAB_PROHIBIT_NET4"
-      echo "route add blackhole $LAB_BLACKHOLE_NET4"
-      echo "route add unreachable $LAB_UNREACH_NET6"
-      echo "route add prohibit $LAB_PROHIBIT_NET6"
-      echo "route add blackhole $LAB_BLACKHOLE_NET6"
+      out+="route add unreachable $LAB_UNREACH_NET4"$'\n'
+      out+="route add prohibit $LAB_PROHIBIT_NET4"$'\n'
+      out+="route add blackhole $LAB_BLACKHOLE_NET4"$'\n'
+      out+="route add unreachable $LAB_UNREACH_NET6"$'\n'
+      out+="route add prohibit $LAB_PROHIBIT_NET6"$'\n'
+      out+="route add blackhole $LAB_BLACKHOLE_NET6"$'\n'
     fi
   fi
 }
