@@ -210,11 +210,12 @@ TEST_F(LabPing, ErrorAnswerShowsTheFailureMessage) {
   }
 }
 
-// With --delay-ms every probe takes a while: a click can land inside one.
+// With a long added delay every probe takes a while: a click a third of
+// the way into it lands inside it, with room to spare on both sides.
 using LabPingCancel = Lab;
 
 TEST_F(LabPingCancel, ClickDuringAProbeStillShowsItsRow) {
-  Delay(450);
+  Delay(900);
   const QString server = Q(lab.server4);
   // Click during probe 2 of 4: rows 1 and 2, then the cancel message.
   harness::OnRow(w->StringGrid1, [&](int row) {
@@ -363,11 +364,11 @@ TEST_F(LabTracert, ChangesDuringARunCountFromTheNextRun) {
   EXPECT_TRUE(harness::Boxes().empty());
 }
 
-// With --delay-ms each hop takes a while: a click can land inside one.
+// Likewise for the probes of a hop.
 using LabTracertCancel = Lab;
 
 TEST_F(LabTracertCancel, ClickDuringAHopDropsItsRow) {
-  Delay(450);
+  Delay(900);
   harness::OnRow(w->StringGrid2, [&](int row) {
     if (row == 1) QTimer::singleShot(DelayMs() / 3, w, [&] { harness::Click(w->BCButton3); });
   });
@@ -382,6 +383,7 @@ TEST_F(LabTracertCancel, ClickDuringAHopDropsItsRow) {
   // The next run is not cancelled.
   harness::ClearBoxes();
   harness::OnRow(w->StringGrid2, nullptr);
+  Delay(0);
   Tracert(Q(lab.server4), 24, false);
   ASSERT_TRUE(harness::WaitTracertIdle());
   EXPECT_EQ(harness::FilledRows(w->StringGrid2), Routers() + 1);
