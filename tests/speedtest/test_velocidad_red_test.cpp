@@ -141,8 +141,9 @@ TEST_F(TestVelocidadRedTest, CancelStopsTheDownloadsAndReports) {
   f.ComboBoxEx1->setCurrentIndex(0);
   Pulsa();
   ASSERT_TRUE(TestVelocidadActivo);
-  ASSERT_TRUE(prueba::ProcesaHasta([&] { return VelocidadMaxima > 0 && HilosActivos.load() == 5; }, 10000));
-  EXPECT_EQ(f.plLCDLine2->text(), QStringLiteral("5"));
+  // Ticks show the five transfers under way and a speed.
+  ASSERT_TRUE(prueba::ProcesaHasta(
+      [&] { return VelocidadMaxima > 0 && f.plLCDLine2->text() == QStringLiteral("5"); }, 10000));
   QElapsedTimer t;
   t.start();
   Pulsa();  // the cancel; returns once its report is closed
