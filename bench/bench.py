@@ -46,6 +46,11 @@ MINI_SIZES = {350: 245388, 500: 505544, 750: 1118012, 1000: 1986284,
 # The lab's address ranges; a packet with an address outside them escaped.
 LAB_NETS_BPF = ("(src net 198.18.0.0/15 and dst net 198.18.0.0/15) or "
                 "(src net 2001:db8::/32 and dst net 2001:db8::/32)")
+# IPv6 packets that a router never forwards: from a link-local or the
+# unspecified address to a link-scoped one (router solicitations, MLD,
+# neighbour discovery when an interface comes up).
+LINK_SCOPED_BPF = ("ip6 and (src net fe80::/10 or src host ::) and "
+                   "(dst net ff02::/16 or dst net fe80::/10)")
 
 
 def log(*parts):
@@ -462,8 +467,17 @@ class Capture:
         _, cerr = self.control.communicate()
         m = re.search(r"(\d+) packets? captured", err.decode(errors="replace"))
         c = re.search(r"(\d+) packets? captured", cerr.decode(errors="replace"))
-        return dict(escaped=int(m.group(1)) if m else None,
-                    control=int(c.group(1)) if c else None)
+        res = dict(captured=int(m.group(1)) if m else None,
+                   control=int(c.group(1)) if c else None, escaped=None)
+        if res["captured"] is not None:
+            # Link-scoped IPv6 packets cannot leave the link: counted apart.
+            r = subprocess.run(["tcpdump", "-r", self.path, "-n", "not (%s)" % LINK_SCOPED_BPF],
+                               capture_output=True, text=True)
+            lines = r.stdout.splitlines()
+            res["escaped"] = len(lines)
+            res["link_scoped"] = res["captured"] - len(lines)
+            res["sample"] = lines[:12]
+        return res
 
 
 def name_check(spec):
@@ -573,8 +587,10 @@ def summarise(run, outdir, workdir):
         esc = res.get("escaped_packets") or {}
         lines.append("  packets to or from outside the lab during this run: %s" %
                      ("not captured (no tcpdump)" if esc.get("escaped") is None else
-                      "%d (the control capture took %s lab packet)" % (esc["escaped"],
-                                                                       esc.get("control"))))
+                      "%d (plus %d link-scoped IPv6 packets; the control capture took %s lab "
+                      "packet)" % (esc["escaped"], esc.get("link_scoped", 0), esc.get("control"))))
+        for line in esc.get("sample", []):
+            lines.append("    " + line)
         for r in runs:
             if r.get("broken"):
                 lines.append("  BROKEN %s round %s: %s" % (r.get("tool"), r.get("round"),
@@ -681,6 +697,41 @@ def read_ticks(path):
     return rows
 
 
+def head_start_excess(starts_ms, t_s):
+    """How far the sum of per-worker averages lies above the link's rate
+    when the workers start one after another and then share the link
+    evenly: the first ones' head-start bytes count in their own averages,
+    while the late ones' averages lose nothing. For a long transfer the sum
+    is R * (1 + ((s5 - s1) - mean(s5 - si)) / (t - s1))."""
+    s = [x / 1000.0 for x in starts_ms]
+    if len(s) != 5 or min(s) < 0 or t_s <= s[0]:
+        return None
+    return ((s[4] - s[0]) - sum(s[4] - x for x in s) / 5) / (t_s - s[0])
+
+
+def delivered_rate(rows, starts_ms):
+    """The rate at which the five downloads really received, rebuilt from
+    the engine's own figures: each worker's bytes so far are its average
+    speed times its elapsed time. Taken from 1 s after the first tick with
+    all five receiving to the last tick with all five under way, so that
+    neither slow start nor the end of the downloads is in it."""
+    s = [x / 1000.0 for x in starts_ms]
+    if len(s) != 5 or min(s) < 0:
+        return None
+    live = [r for r in rows if r[3] == 5 and all(w > 0 for w in r[5:10])]
+    if len(live) < 2:
+        return None
+    first = [r for r in live if r[0] >= live[0][0] + 1.0]
+    if not first or first[0] is live[-1]:
+        return None
+    a, b = first[0], live[-1]
+
+    def total_bits(r):
+        return sum(r[5 + i] * 1000.0 * (r[0] - s[i]) for i in range(5))
+
+    return (total_bits(b) - total_bits(a)) / (b[0] - a[0]) / 1e6, a[0], b[0]
+
+
 def tick_analysis(runs, iperf):
     """Where in each of our runs the highest sum came from, and how much of
     the link the summed averages saw once the transfers were steady."""
@@ -696,14 +747,27 @@ def tick_analysis(runs, iperf):
         steady = [x[1] / 1000 for x in five[len(five) // 2:]] if five else []
         ref = iperf.get(r["round"])
         starts = r.get("worker_start_ms", [])
-        out.append("  round %d: highest sum %.2f Mbit/s at tick %d (t=%.3f s of %.3f, "
-                   "%d%% done); median of the later half of the 5-live ticks %.2f%s; "
-                   "workers started at %s ms after the click" % (
+        h = head_start_excess(starts, best[0])
+        med = statistics.median(steady) if steady else None
+        dlv = delivered_rate(rows, starts) if len(rows[0]) >= 10 else None
+        r["analysis"] = dict(best_t=best[0], best_tick=rows.index(best) + 1,
+                             end_t=rows[-1][0], best_percent=best[2], steady_median=med,
+                             head_start_excess=h, delivered=dlv[0] if dlv else None)
+        out.append("  round %d: highest sum %.2f Mbit/s at tick %d (t=%.3f s of %.3f, %d%% "
+                   "done)%s; median of the later half of the 5-live ticks %s; workers started "
+                   "%s ms after the click; head-start excess at the highest tick %s" % (
                        r["round"] + 1, best[1] / 1000, rows.index(best) + 1, best[0],
-                       rows[-1][0], best[2],
-                       statistics.median(steady) if steady else float("nan"),
-                       " (iperf3 %.2f)" % ref if ref else "",
-                       ",".join(str(s) for s in starts)))
+                       rows[-1][0], best[2], " = %.3f x iperf3" % (best[1] / 1000 / ref)
+                       if ref else "",
+                       "%.2f%s" % (med, " = %.3f x iperf3" % (med / ref) if ref else "")
+                       if med else "n/a",
+                       ",".join(str(x) for x in starts),
+                       "+%.1f%%" % (h * 100) if h is not None else "n/a"))
+        if dlv:
+            out.append("           received by the five downloads from t=%.2f to %.2f s: %.2f "
+                       "Mbit/s%s; reading / received = %.3f" % (
+                           dlv[1], dlv[2], dlv[0], " = %.3f x iperf3" % (dlv[0] / ref)
+                           if ref else "", best[1] / 1000 / dlv[0]))
     return out
 
 
@@ -719,11 +783,14 @@ def write_shape(run, outdir):
         if not ours or not ip:
             return None
         rows = read_ticks(ours[0].get("ticks_csv"))
+        starts = [x / 1000.0 for x in ours[0].get("worker_start_ms", [])]
         ours_csv = os.path.join(outdir, "shape-ours.csv")
         with open(ours_csv, "w") as f:
-            f.write("t_s,total_mbps,max_mbps,percent,active\n")
-            for t, total, pct, active, mx in (row[:5] for row in rows):
-                f.write("%.3f,%.3f,%.3f,%d,%d\n" % (t, total / 1000, mx / 1000, pct, active))
+            f.write("t_s,total_mbps,max_mbps,percent,active,received_mbps\n")
+            for k, row in enumerate(rows):
+                t, total, pct, active, mx = row[:5]
+                f.write("%.3f,%.3f,%.3f,%d,%d,%s\n" % (t, total / 1000, mx / 1000, pct, active,
+                                                       received_between(rows, k - 4, k, starts)))
         ip_csv = os.path.join(outdir, "shape-iperf3.csv")
         with open(ip_csv, "w") as f:
             f.write("t_s,mbps\n")
@@ -733,6 +800,21 @@ def write_shape(run, outdir):
         plot(ours_csv, ip_csv, png, ceiling_mbps(spec["rate"]), spec, ours[0], ip[0])
         return (os.path.basename(ours_csv), os.path.basename(ip_csv), os.path.basename(png))
     return None
+
+
+def received_between(rows, a, b, starts):
+    """What the downloads received between ticks a and b, in Mbit/s, from
+    each worker's average speed times its elapsed time; only workers under
+    way at both ticks count. Empty where it cannot be told."""
+    if a < 0 or len(starts) != 5 or len(rows[b]) < 10:
+        return ""
+    ra, rb = rows[a], rows[b]
+    bits = 0.0
+    for i in range(5):
+        wa, wb = ra[5 + i], rb[5 + i]
+        if wa > 0 and wb > 0:
+            bits += wb * 1000.0 * (rb[0] - starts[i]) - wa * 1000.0 * (ra[0] - starts[i])
+    return "%.3f" % (bits / (rb[0] - ra[0]) / 1e6)
 
 
 def plot(ours_csv, ip_csv, png, ceiling, spec, ours, ip):
