@@ -648,11 +648,20 @@ def summarise(run, outdir, workdir):
                      if r.get("tool") == "ours" and not r.get("broken") and r.get("bytes")}
             cpu_c = {r["round"]: r["cpu"] / (r["bytes"] / 1e9) for r in runs
                      if r.get("tool") == "curl5" and not r.get("broken") and r.get("bytes")}
+            # Our downloads' own throughput: all their bytes over the time
+            # from the click to the report (size requests included).
+            got = {r["round"]: r["bytes"] * 8 / (r["report_ms"] / 1000) / 1e6 for r in runs
+                   if r.get("tool") == "ours" and not r.get("broken") and r.get("bytes")}
             fig.update(ours_vs_curl=stats(paired_ratio(ours, cu)),
+                       ours_bytes_over_time_vs_curl=stats(paired_ratio(got, cu)),
                        cpu_per_gb_ours=stats(list(cpu_o.values())),
                        cpu_per_gb_curl=stats(list(cpu_c.values())),
                        cpu_ours_vs_curl=stats(paired_ratio(cpu_o, cpu_c)))
+            lines.append("  ours, all bytes from click to report:  " + fmt(stats(list(got.values())),
+                                                                        "%.2f"))
             lines.append("  ours / curl (goal >= 0.95):          " + fmt(fig["ours_vs_curl"]))
+            lines.append("  ours bytes-over-time / curl:         " +
+                         fmt(fig["ours_bytes_over_time_vs_curl"]))
             lines.append("  CPU s per GB, ours (test window):     " +
                          fmt(fig["cpu_per_gb_ours"]))
             lines.append("  CPU s per GB, five curl processes:    " +
@@ -670,6 +679,7 @@ def summarise(run, outdir, workdir):
     shape = write_shape(run, outdir)
     if shape:
         lines.append("Shape over time: %s and %s (plot %s)" % shape)
+    lines[4:4] = goals(figures) + [""]
     # All figures, raw, for whoever wants to recompute.
     slim = json.loads(json.dumps(run))
     for res in slim["results"]:
@@ -683,6 +693,46 @@ def summarise(run, outdir, workdir):
     text = "\n".join(lines) + "\n"
     open(os.path.join(outdir, "summary.txt"), "w").write(text)
     return text
+
+
+def goals(figures):
+    """The goals at a glance: median (min..max) of each figure and whether
+    the median meets its goal."""
+    out = ["Goals (median, min..max over the rounds):"]
+
+    def show(label, st, ok, spec="%.3f"):
+        if not st:
+            out.append("  %-58s n/a" % label)
+            return
+        out.append(("  %-58s " + spec + " (" + spec + ".." + spec + ")  %s") % (
+            label, st["median"], st["min"], st["max"], "met" if ok(st["median"]) else "NOT met"))
+
+    rss = []
+    for name, fig in figures.items():
+        if "ours_vs_iperf3" in fig:
+            show("%s: ours / iperf3, goal 0.97..1.03" % name, fig["ours_vs_iperf3"],
+                 lambda m: 0.97 <= m <= 1.03)
+            o, s = fig["ours_vs_iperf3"], fig.get("speedtest_vs_iperf3")
+            if o and s:
+                out.append("  %-58s ours %.1f%%, speedtest-cli %.1f%%  %s" % (
+                    "%s: distance from iperf3, goal: ours nearer" % name,
+                    abs(o["median"] - 1) * 100, abs(s["median"] - 1) * 100,
+                    "met" if abs(o["median"] - 1) < abs(s["median"] - 1) else "NOT met"))
+        if "cpu_ours_vs_curl" in fig:
+            show("%s: ours / curl, goal >= 0.95" % name, fig["ours_vs_curl"], lambda m: m >= 0.95)
+            show("%s: CPU per GB ours / curl, goal <= 1.1" % name, fig["cpu_ours_vs_curl"],
+                 lambda m: m <= 1.1)
+        if "instructions" in fig:
+            show("%s: instructions per tick, goal < 20000" % name, fig["instructions"],
+                 lambda m: m < 20000, "%.0f")
+        if fig.get("rss_delta_mib"):
+            rss.append(fig["rss_delta_mib"])
+    if rss:
+        st = dict(min=min(x["min"] for x in rss), max=max(x["max"] for x in rss),
+                  median=statistics.median(x["median"] for x in rss))
+        show("memory, all runs: peak - idle MiB, goal <= 8 (judged on max)", st,
+             lambda m: st["max"] <= 8, "%.2f")
+    return out
 
 
 def read_ticks(path):
