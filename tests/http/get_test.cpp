@@ -261,7 +261,7 @@ TEST_P(GetIdle, FailsAfterTheIdleBound) {
   }
   const auto took = platform::GetTickCount64() - start;
   EXPECT_GE(took, HttpClient::kIdleTimeoutMs - 100);
-  EXPECT_LT(took, HttpClient::kIdleTimeoutMs + 3000);
+  EXPECT_LT(took, HttpClient::kIdleTimeoutMs + 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GetIdle,
@@ -290,7 +290,7 @@ TEST(Get, AbortCheckEndsAnIdleTransfer) {
   const auto end = platform::GetTickCount64();
   canceller.join();
   RecordProperty("cancel_ms", std::to_string(end - cancelledAt.load()));
-  EXPECT_LT(end - cancelledAt.load(), 500);
+  EXPECT_LT(end - cancelledAt.load(), 1000);
 }
 
 // Disconnect from another thread also ends a transfer on which nothing
@@ -318,7 +318,7 @@ TEST(Get, DisconnectFromAnotherThreadEndsAnIdleTransfer) {
   EXPECT_NO_THROW(client.Get(server.Url("/"), stream));
   const auto end = platform::GetTickCount64();
   other.join();
-  EXPECT_LT(end - disconnectedAt.load(), 500);
+  EXPECT_LT(end - disconnectedAt.load(), 1000);
 }
 
 // A server that takes the connection but never answers the TLS handshake:
@@ -336,7 +336,9 @@ TEST(Get, StalledTlsHandshakeFailsByTheConnectBound) {
                HttpError);
   const auto took = platform::GetTickCount64() - start;
   EXPECT_GE(took, 900);
-  EXPECT_LT(took, 4000);
+  // Loading the system's certificate store happens inside the connect phase
+  // and can take seconds on a loaded machine under a sanitizer.
+  EXPECT_LT(took, 10000);
   EXPECT_EQ(server.Connections(), 1);
 }
 

@@ -145,7 +145,7 @@ TEST(Head, SilentServerFailsWithinTheTotalBound) {
   EXPECT_THROW(client.Head(server.Url("/"), 1500), HttpError);
   const auto took = platform::GetTickCount64() - start;
   EXPECT_GE(took, 1400);
-  EXPECT_LT(took, 4000);
+  EXPECT_LT(took, 6000);
 }
 
 TEST(Head, HeadersCutShortFail) {

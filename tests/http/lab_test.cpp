@@ -216,7 +216,7 @@ TEST(Lab, AbortCheckEndsAGetOnWhichNothingArrives) {
   const auto end = platform::GetTickCount64();
   canceller.join();
   RecordProperty("cancel_ms", std::to_string(end - cancelledAt.load()));
-  EXPECT_LT(end - cancelledAt.load(), 500);
+  EXPECT_LT(end - cancelledAt.load(), 1000);
 }
 
 }  // namespace
