@@ -64,62 +64,79 @@ lab_down() {   # lab name, state dir (may be gone)
     ((${#id[@]} == 2)) && ids+=("${id[@]}")
   done
   ((${#ids[@]} == 0)) || lab_kill_wait "${ids[@]}"
+  lab_mark servers
   for f in /run/netns/"$lab"-*; do [[ -e $f ]] && nss+=("${f##*/}"); done
   ((${#nss[@]} == 0)) || lab_ns_kill_all "${nss[@]}"
+  lab_mark "other processes"
   local batch=""
   for ns in "${nss[@]}"; do batch+="netns del $ns"$'\n'; done
   [[ -z $batch ]] || ip -force -batch - <<<"$batch" >/dev/null 2>&1 ||
     lab_say "warning: could not delete every namespace of $lab: $(lab_namespaces_of "$lab")"
+  lab_mark namespaces
   local -a gone=(/etc/netns/"$lab"-*)
   [[ -n $s && -d $s ]] && gone+=("$s")
   rm -rf "${gone[@]}"
+  lab_mark files
   return 0
 }
 
 # A lab whose owner is gone (killed run) is taken over by renaming its state
 # folder, so that two runs starting together never reap the same lab twice.
+# Every base a lab may have used is looked at: a live lab elsewhere is not
+# an orphan.
 lab_reap_stale() {
-  local d lab owner ns age
-  [[ -d $LAB_BASE ]] || return 0
-  for d in "$LAB_BASE"/"$LAB_PREFIX"??????; do
-    [[ -d $d ]] || continue
-    lab=${d##*/}
-    if [[ -f $d/owner ]]; then
-      read -r -a owner <"$d/owner" || true
-      lab_proc_alive "${owner[0]}" "${owner[1]}" && continue
-    else
-      # Being created right now, unless it has been so for a long time.
-      age=$(stat -c %Y "$d" 2>/dev/null) || continue
-    age=$((EPOCHSECONDS - age))
-      ((age > 60)) || continue
-    fi
-    mv "$d" "$LAB_BASE/.reap-$lab-$$" 2>/dev/null || continue
-    lab_say "removing stale lab $lab"
-    lab_down "$lab" "$LAB_BASE/.reap-$lab-$$"
+  local d lab owner ns age base reaper
+  local -a bases=("$LAB_BASE")
+  for base in /dev/shm/tarvex-labs /tmp/tarvex-labs; do
+    [[ $base == "$LAB_BASE" ]] || bases+=("$base")
   done
-  # A reaper that died half-way: its take-over folder carries its PID.
-  for d in "$LAB_BASE"/.reap-"$LAB_PREFIX"??????-*; do
-    [[ -d $d ]] || continue
-    local reaper=${d##*-}
-    [[ -e /proc/$reaper ]] && continue
-    lab=${d##*/.reap-} lab=${lab%-*}
-    mv "$d" "$LAB_BASE/.reap-$lab-$$" 2>/dev/null || continue
-    lab_down "$lab" "$LAB_BASE/.reap-$lab-$$"
+  for base in "${bases[@]}"; do
+    for d in "$base"/"$LAB_PREFIX"??????; do
+      [[ -d $d ]] || continue
+      lab=${d##*/}
+      owner=()
+      [[ -f $d/owner ]] && { read -r -a owner <"$d/owner" || true; }
+      if ((${#owner[@]} == 2)); then
+        lab_proc_alive "${owner[0]}" "${owner[1]}" && continue
+      else
+        # Being created right now, unless it has been so for a long time.
+        age=$(stat -c %Y "$d" 2>/dev/null) || continue
+        ((EPOCHSECONDS - age > 60)) || continue
+      fi
+      mv "$d" "$base/.reap-$lab-$$" 2>/dev/null || continue
+      lab_say "removing stale lab $lab"
+      lab_down "$lab" "$base/.reap-$lab-$$"
+    done
+    # A reaper that died half-way: its take-over folder carries its PID.
+    for d in "$base"/.reap-"$LAB_PREFIX"??????-*; do
+      [[ -d $d ]] || continue
+      reaper=${d##*-}
+      [[ -e /proc/$reaper ]] && continue
+      lab=${d##*/.reap-} lab=${lab%-*}
+      mv "$d" "$base/.reap-$lab-$$" 2>/dev/null || continue
+      lab_down "$lab" "$base/.reap-$lab-$$"
+    done
   done
-  # Namespaces and name folders left without any state.
+  # Namespaces and name links left without any state.
+  lab_has_state() {
+    local b
+    for b in "${bases[@]}"; do
+      [[ -d $b/$1 ]] && return 0
+      compgen -G "$b/.reap-$1-*" >/dev/null && return 0
+    done
+    return 1
+  }
   for ns in /run/netns/"$LAB_PREFIX"??????-*; do
     [[ -e $ns ]] || continue
     ns=${ns##*/} lab=${ns%%-*}
-    [[ -d $LAB_BASE/$lab ]] && continue
-    compgen -G "$LAB_BASE/.reap-$lab-*" >/dev/null && continue
+    lab_has_state "$lab" && continue
     lab_say "removing stale namespace $ns"
     lab_ns_kill_all "$ns"
     ip netns del "$ns" 2>/dev/null || true
   done
   for d in /etc/netns/"$LAB_PREFIX"??????-*; do
-    [[ -d $d ]] || continue
+    [[ -d $d || -L $d ]] || continue
     lab=${d##*/} lab=${lab%%-*}
-    [[ -d $LAB_BASE/$lab || -e /run/netns/${d##*/} ]] && continue
-    rm -rf "$d"
+    lab_has_state "$lab" || [[ -e /run/netns/${d##*/} ]] || rm -rf "$d"
   done
 }

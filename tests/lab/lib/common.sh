@@ -6,10 +6,35 @@
 LAB_PREFIX=tl
 # Parallel runs keep their state apart under one base folder, so that a run
 # can find and remove the labs of runs that died before tearing down.
-LAB_BASE=${TARVEX_LAB_STATE_BASE:-/tmp/tarvex-labs}
+# On tmpfs when there is one that allows programs: made and removed in
+# memory, a lab's files cost no disk journal (test files are sparse).
+lab_default_base() {
+  local dev mnt fs opts rest
+  while read -r dev mnt fs opts rest; do
+    if [[ $mnt == /dev/shm && $fs == tmpfs && ,$opts, != *,noexec,* && -w /dev/shm ]]; then
+      LAB_BASE=/dev/shm/tarvex-labs
+      return
+    fi
+  done </proc/mounts
+  LAB_BASE=/tmp/tarvex-labs
+}
+if [[ -n ${TARVEX_LAB_STATE_BASE:-} ]]; then
+  LAB_BASE=$TARVEX_LAB_STATE_BASE
+else
+  lab_default_base
+fi
 
 # A here-document's text on stdout without a "cat" process.
 lab_text() { local t; IFS= read -r -d '' t || true; printf '%s' "$t"; }
+
+# With TARVEX_LAB_TIMING=1, the time each phase took.
+LAB_MARKS="" LAB_MARK_T=$EPOCHREALTIME
+lab_mark() {
+  [[ ${TARVEX_LAB_TIMING:-0} == 1 ]] || return 0
+  local now=$EPOCHREALTIME
+  LAB_MARKS+="$1 $(( (${now/./} - ${LAB_MARK_T/./}) / 1000 ))ms "
+  LAB_MARK_T=$now
+}
 
 lab_say() { printf 'lab: %s\n' "$*" >&2; }
 lab_die() { lab_say "error: $*"; exit 1; }

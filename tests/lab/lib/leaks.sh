@@ -6,7 +6,7 @@
 lab_leftovers() {
   local lab=$1 f pid
   for f in /run/netns/"$lab"-* /etc/netns/"$lab"-* "$LAB_BASE/$lab" "$LAB_BASE"/.reap-"$lab"-*; do
-    [[ -e $f ]] && echo "file: $f"
+    [[ -e $f || -L $f ]] && echo "file: $f"
   done
   grep -F -- "$lab" /proc/self/mountinfo | sed 's/^/mount: /'
   # Servers name the state folder on their command line; the command and

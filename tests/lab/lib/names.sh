@@ -71,20 +71,24 @@ lab_names_up() {   # lab, routers, state, gai (ipv4|system), mapped names...
   # Nothing answers there: a resolver that ignores nsswitch fails at once
   # inside the lab instead of reaching a real server.
   resolv=$'nameserver 127.0.0.1\noptions timeout:1 attempts:1'
+  # Each /etc/netns/NS is a link to the lab's own folder: one unlink each at
+  # teardown ("ip netns exec" follows it).
   lab_nodes "$lab" "$n"
-  local -a dirs=("${LAB_NSS[@]/#//etc/netns/}")
+  local -a dirs=("${LAB_NSS[@]/#/$state/etc/}")
   mkdir -p "${dirs[@]}"
+  [[ -d /etc/netns ]] || mkdir -p /etc/netns
+  ln -s -t /etc/netns "${dirs[@]}"
   for ns in "${dirs[@]}"; do
     printf '%s' "$hosts" >"$ns/hosts"
     printf '%s' "$nss" >"$ns/nsswitch.conf"
     printf '%s\n' "$resolv" >"$ns/resolv.conf"
   done
   if [[ $gai == ipv4 && -e /etc/gai.conf ]]; then
-    lab_gai_file >"/etc/netns/$lab-c/gai.conf"
+    lab_gai_file >"$state/etc/$lab-c/gai.conf"
   fi
 }
 
 lab_trust_up() {
   local lab=$1 state=$2
-  lab_ssl_overlay "/etc/netns/$lab-c/ssl" "$state/pki"
+  lab_ssl_overlay "$state/etc/$lab-c/ssl" "$state/pki"
 }

@@ -5,6 +5,7 @@
 # until every veth of the namespace reads UP: a probe sent earlier loses its
 # first IPv6 packet to neighbour discovery.
 set -euo pipefail
+trap 'echo "node_up: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 t0=$EPOCHREALTIME
 mark() { [[ ${TARVEX_LAB_TIMING:-0} != 1 ]] || echo "node: $1 at $(( (${EPOCHREALTIME/./} - ${t0/./}) / 1000 )) ms" >&2; }
 kv=""

@@ -59,7 +59,9 @@ lab_topology_up() {
   done
   # The namespaces are set up side by side; each job waits for its links.
   for ((i = 0; i <= n + 1; i++)); do
-    wait "${jobs[i]}" || lab_die "setting up ${nss[i]} failed: $(<"$state/node-$i.log")"
+    local rc=0
+    wait "${jobs[i]}" || rc=$?
+    ((rc == 0)) || lab_die "setting up ${nss[i]} failed (status $rc): $(<"$state/node-$i.log")"
   done
 }
 
