@@ -99,6 +99,15 @@ lab_in() { local ns=$1; shift; nsenter --net="/run/netns/$ns" "$@"; }
 
 # Every process whose network namespace is the named one (no "ip netns pids":
 # bash's -ef compares the namespace files without a process).
+# A tool or kernel feature a condition needs is missing: while the lab comes
+# up this means the lab asked for cannot be had (skip); later, in "lab ctl",
+# the command fails.
+LAB_STARTING=0
+lab_missing() {
+  ((LAB_STARTING)) && lab_unavailable "$*"
+  lab_die "$*"
+}
+
 lab_ns_pids() {   # namespaces...
   local f pid ns
   (($#)) || return 0

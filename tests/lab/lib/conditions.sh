@@ -15,10 +15,10 @@ lab_rate() {   # lab, state, MBIT|off
     return 0
   fi
   [[ $3 =~ ^[0-9]+([.][0-9]+)?$ ]] || lab_die "rate: not a number of Mbit/s: $3"
-  command -v tc >/dev/null || lab_die "tc missing (package iproute2)"
+  command -v tc >/dev/null || lab_missing "tc missing (package iproute2)"
   lab_in "$ns" tc qdisc replace dev west root handle 1: htb default 1 &&
     lab_in "$ns" tc class replace dev west parent 1: classid 1:1 htb rate "${3}mbit" quantum 60000 ||
-    lab_die "rate: cannot shape with htb (kernel module sch_htb)"
+    lab_missing "rate: cannot shape with htb (kernel module sch_htb)"
 }
 
 lab_delay_source() { printf '%s/lab_delay.c' "$LAB_HOME"; }
@@ -35,9 +35,9 @@ lab_delay_program() {
   src=$(lab_delay_source)
   bin=$LAB_BASE/.bin/lab-delay-$(sha256sum "$src" | cut -c1-16)
   if [[ ! -x $bin ]]; then
-    command -v cc >/dev/null || lab_die "delay: no TARVEX_LAB_DELAY and no C compiler to build it"
+    command -v cc >/dev/null || lab_missing "delay: no TARVEX_LAB_DELAY and no C compiler to build it (package gcc)"
     pkg-config --exists libnetfilter_queue 2>/dev/null ||
-      lab_die "delay: libnetfilter_queue missing (package libnetfilter-queue-dev)"
+      lab_missing "delay: libnetfilter_queue missing (package libnetfilter-queue-dev)"
     mkdir -p "$LAB_BASE/.bin"
     # shellcheck disable=SC2046
     cc -O2 -Wall -o "$bin.$$" "$src" $(pkg-config --cflags --libs libnetfilter_queue) &&
@@ -58,7 +58,7 @@ lab_delay() {   # lab, state, MS|off
   fi
   [[ $ms =~ ^[0-9]+$ ]] || lab_die "delay: not a number of milliseconds: $ms"
   command -v iptables-restore >/dev/null && command -v ip6tables-restore >/dev/null ||
-    lab_die "delay: iptables-restore/ip6tables-restore missing (package iptables)"
+    lab_missing "delay: iptables-restore/ip6tables-restore missing (package iptables)"
   printf "%s\n" "$ms" >"$s/delay_ms"
   if [[ -f $s/pids/delay ]]; then
     local -a id
@@ -68,7 +68,7 @@ lab_delay() {   # lab, state, MS|off
       return 0
     fi
   fi
-  prog=$(lab_delay_program) || exit 1
+  prog=$(lab_delay_program) || exit $?
   rm -f "$s/delay.ready"
   lab_in "$ns" setsid "$prog" --queue 0 --delay-file "$s/delay_ms" \
     --ready "$s/delay.ready" </dev/null >>"$s/delay.log" 2>&1 &
@@ -76,7 +76,7 @@ lab_delay() {   # lab, state, MS|off
     [[ -s $s/delay.ready ]] && break
     lab_pause 0.01
   done
-  [[ -s $s/delay.ready ]] || lab_die "delay program did not start: $(cat "$s/delay.log")"
+  [[ -s $s/delay.ready ]] || lab_missing "delay program did not start (nfnetlink_queue?): $(cat "$s/delay.log")"
   local pid
   read -r pid <"$s/delay.ready"
   lab_pid_keep "$s" delay "$pid"
@@ -99,7 +99,7 @@ lab_delay_rules() {   # namespace, on|off
   rules4+=(COMMIT) rules6+=(COMMIT)
   printf '%s\n' "${rules4[@]}" | lab_in "$ns" iptables-restore -w &&
     printf '%s\n' "${rules6[@]}" | lab_in "$ns" ip6tables-restore -w ||
-    { [[ $2 == off ]] || lab_die "delay: iptables refused the NFQUEUE rules (xt_NFQUEUE?)"; }
+    { [[ $2 == off ]] || lab_missing "delay: iptables refused the NFQUEUE rules (xt_NFQUEUE?)"; }
 }
 
 # Router N drops its own time-exceeded answers (both families).

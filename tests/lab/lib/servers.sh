@@ -108,7 +108,7 @@ lab_wait_listen() {   # namespace, tcp port
 lab_iperf_up() {   # lab, state dir
   local lab=$1 s=$2 ns
   ns=$lab-s
-  command -v iperf3 >/dev/null || lab_die "iperf3 missing (package iperf3)"
+  command -v iperf3 >/dev/null || lab_missing "iperf3 missing (package iperf3)"
   [[ -s $s/iperf.pid ]] && return 0
   lab_in "$ns" iperf3 -s -D -p "$LAB_IPERF_PORT" -I "$s/iperf.pid" \
     --logfile "$s/iperf.log" </dev/null >/dev/null 2>&1 || lab_die "iperf3 did not start"
