@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -38,6 +39,7 @@ struct Transfer {
   bool endedByUs = false;        // Disconnect or abort check
   bool connected = false;
   bool headerEnded = false;      // the final answer's blank line was seen
+  size_t maxBlock = 32768;       // the handler's receive buffer size
   std::int64_t lastActivityMs = 0;
   std::string callbackError;
 };
@@ -78,20 +80,26 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     t.statusChecked = true;
   }
   if (t.dest == nullptr) return n;
-  try {
-    t.dest->Write(data, n);
-    t.bodyBytes += static_cast<std::int64_t>(n);
-    if (t.impl->onWork) t.impl->onWork(WorkMode::Read, t.bodyBytes);
-  } catch (const std::exception& e) {
-    t.callbackError = std::string("work event failed: ") + e.what();
-    return CURL_WRITEFUNC_ERROR;
-  } catch (...) {
-    t.callbackError = "work event failed";
-    return CURL_WRITEFUNC_ERROR;
-  }
-  if (t.impl->disconnectRequested.load()) {
-    t.endedByUs = true;
-    return CURL_WRITEFUNC_ERROR;
+  // libcurl hands over at most 16 KiB, and never less than 1 KiB per call
+  // even for a smaller receive buffer: a block never exceeds the buffer.
+  for (size_t done = 0; done < n;) {
+    const size_t piece = std::min(n - done, t.maxBlock);
+    try {
+      t.dest->Write(data + done, piece);
+      t.bodyBytes += static_cast<std::int64_t>(piece);
+      if (t.impl->onWork) t.impl->onWork(WorkMode::Read, t.bodyBytes);
+    } catch (const std::exception& e) {
+      t.callbackError = std::string("work event failed: ") + e.what();
+      return CURL_WRITEFUNC_ERROR;
+    } catch (...) {
+      t.callbackError = "work event failed";
+      return CURL_WRITEFUNC_ERROR;
+    }
+    if (t.impl->disconnectRequested.load()) {
+      t.endedByUs = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+    done += piece;
   }
   return n;
 }
@@ -150,17 +158,18 @@ void perform(HttpClient::Impl& impl, const std::string& url, MemoryStream* dest,
   impl.contentLength.Reset();
   endedByUs = false;
 
+  const IOHandler* handler = impl.handler;
+  const bool tls = handler == nullptr || handler->UsesTls();
+  const long bufferSize = handler != nullptr ? handler->RecvBufferSize() : 32768;
+
   Handles h;
   if (h.easy == nullptr || h.multi == nullptr) throw HttpError("cannot set up the HTTP request");
   Transfer t;
   t.impl = &impl;
   t.easy = h.easy;
   t.dest = dest;
+  t.maxBlock = static_cast<size_t>(std::max(bufferSize, 1L));
   char errorText[CURL_ERROR_SIZE] = {};
-
-  const IOHandler* handler = impl.handler;
-  const bool tls = handler == nullptr || handler->UsesTls();
-  const long bufferSize = handler != nullptr ? handler->RecvBufferSize() : 32768;
 
   CURL* e = h.easy;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());

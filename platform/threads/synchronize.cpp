@@ -34,6 +34,7 @@ struct Shared {
   std::condition_variable doneChanged;
   std::deque<Call*> pending;
   Dispatcher* dispatcher = nullptr;  // guarded by mutex
+  bool hadApplication = false;       // guarded by mutex
   std::thread::id mainThread;        // guarded by mutex
 };
 
@@ -90,6 +91,7 @@ void createDispatcher() {
   auto* d = new Dispatcher(QCoreApplication::instance());
   std::lock_guard lock(s.mutex);
   s.dispatcher = d;
+  s.hadApplication = true;
   s.mainThread = std::this_thread::get_id();
 }
 
@@ -102,16 +104,21 @@ void Thread::Synchronize(const std::function<void()>& fn) {
   Call call{&fn, nullptr, false};
   {
     std::unique_lock lock(s.mutex);
-    // On the main thread, or with no application (so no main loop to serve
-    // the call), the call runs here.
-    if (s.dispatcher == nullptr || s.mainThread == std::this_thread::get_id()) {
+    // On the main thread, or in a program without an application object
+    // (no main loop to serve the call), the call runs here.
+    if (s.mainThread == std::this_thread::get_id() || !s.hadApplication) {
       lock.unlock();
       fn();
       return;
     }
-    s.pending.push_back(&call);
-    // Posting under our lock: the dispatcher cannot be destroyed meanwhile.
-    QCoreApplication::postEvent(s.dispatcher, new QEvent(Dispatcher::kCallEvent));
+    // Once the application object is gone the program is ending: the call
+    // is never served (it would touch the window from this thread) and the
+    // worker waits for the exit.
+    if (s.dispatcher != nullptr) {
+      s.pending.push_back(&call);
+      // Posting under our lock: the dispatcher cannot be destroyed meanwhile.
+      QCoreApplication::postEvent(s.dispatcher, new QEvent(Dispatcher::kCallEvent));
+    }
     s.doneChanged.wait(lock, [&] { return call.done; });
   }
   if (call.error) std::rethrow_exception(call.error);

@@ -119,6 +119,7 @@ TEST_P(GetBody, CountsEveryBlockAndByte) {
 const BodyCase kBodyCases[] = {
     {"Large", 24 << 20, 524288, BodyCase::Length},
     {"SmallBuffer", 1 << 20, 4096, BodyCase::Length},
+    {"BufferBelowLibcurlsLeast", 200000, 100, BodyCase::Length},
     {"Chunked", 3 << 20, 524288, BodyCase::Chunked},
     {"UntilClose", 2 << 20, 524288, BodyCase::UntilClose},
     {"OneByte", 1, 524288, BodyCase::Length},
