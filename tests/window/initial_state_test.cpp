@@ -86,7 +86,7 @@ const std::vector<Control>& controls() {
       {"Label12", "QLabel", "TabSheet1", 1092, 324, -1, -1, "text", "Hilos activos:", Font::Page},
       {"plLCDLine2", "LcdLine", "TabSheet1", 1228, 312, 33, 44, "text", "0", Font::Page},
       {"BGRAFlashProgressBar1", "FlashProgressBar", "TabSheet1", 590, 363, 672, 39, nullptr, {}, Font::Page},
-      {"Label13", "QLabel", "TabSheet1", 912, 372, -1, -1, "text", "0%", Font::Page},
+      {"Label13", "QLabel", "TabSheet1", 912, 372, 80, 22, "text", "0%", Font::Page},
       {"Label6", "QLabel", "TabSheet1", 590, 456, -1, -1, "text", "Lector digital de la velocidad", Font::Page},
       {"plLCDLine1", "LcdLine", "TabSheet1", 586, 480, 670, 60, "text", "0 Kbps (0.00 Mbps)", Font::Page},
   };
@@ -187,6 +187,8 @@ TEST_F(InitialState, LabelsFixedSizeOrBoldAsLaidOut) {
   const QRect bar = form.BGRAFlashProgressBar1->geometry();
   EXPECT_TRUE(bar.contains(form.Label13->geometry()));
   EXPECT_LT(std::abs(form.Label13->geometry().center().x() - bar.center().x()), bar.width() / 10);
+  // The speed display writes up to "100%" into it.
+  EXPECT_GE(form.Label13->width(), form.Label13->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
   // Drawn over the bar, not under it.
   const QObjectList& order = form.TabSheet1->children();
   EXPECT_GT(order.indexOf(form.Label13), order.indexOf(form.BGRAFlashProgressBar1));
