@@ -1,36 +1,4 @@
 // Start-up: the application object, the one main window and the event loop.
-// The window's layout is compiled into the program (uic), so a window
-// without its layout cannot be built at all, let alone at run time.
-#include <QApplication>
+#include "app/program.h"
 
-#include <cstdio>
-#include <unistd.h>
-
-#include "app/startup.h"
-#include "app/tform1.h"
-
-namespace {
-
-// Closing the window ends the program at once, whatever runs. A normal
-// return would run the destructors of the window and of the worker table,
-// which wait for worker threads (a download, or a ping or traceroute worker
-// blocked in a call to the main thread that will never be served). So leave
-// through _exit, after flushing what was written to stdout/stderr.
-[[noreturn]] void endProgram() {
-  std::fflush(nullptr);
-  _exit(0);
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  setUpApplication(app);
-
-  Form1 = new TForm1;
-  // End right inside the close, even if a nested event loop is running.
-  QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [] { endProgram(); });
-  Form1->show();
-  app.exec();
-  endProgram();
-}
+int main(int argc, char** argv) { runProgram(argc, argv); }

@@ -1,0 +1,37 @@
+#include "app/program.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/startup.h"
+#include "app/tform1.h"
+
+namespace {
+
+// Closing the window ends the program at once, whatever runs. A normal
+// return would run the destructors of the window and of the worker table,
+// which wait for worker threads (a download, or a ping or traceroute worker
+// blocked in a call to the main thread that will never be served). So leave
+// through _exit, after flushing what was written to stdout/stderr.
+[[noreturn]] void endProgram() {
+  std::fflush(nullptr);
+  _exit(0);
+}
+
+}  // namespace
+
+void runProgram(int argc, char** argv) {
+  // The window's layout is compiled into the program (uic), so a window
+  // without its layout cannot be built at all, let alone at run time.
+  QApplication app(argc, argv);
+  setUpApplication(app);
+
+  Form1 = new TForm1;
+  // End right inside the close, even if a nested event loop is running.
+  QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [] { endProgram(); });
+  Form1->show();
+  app.exec();
+  endProgram();
+}
