@@ -70,11 +70,13 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // The transport used by the next request (one of the handlers it owns);
-  // without one, a plain handler by the URL's scheme.
+  // without one, plain or TLS by the URL's scheme, receive buffer 32768.
   void SetIOHandler(IOHandler* handler);
   IOHandler* GetIOHandler() const;
 
-  void SetConnectTimeout(int ms);           // TCP connect bound
+  // Bound on the connection phase (name lookup, TCP connect and, over
+  // TLS, the handshake); 0 leaves libcurl's own.
+  void SetConnectTimeout(int ms);
   void SetOnWork(WorkEvent handler);        // raised on the requesting thread
   // Polled while a request runs (every 50 ms at the latest, whether data
   // arrives or not); true ends the transfer. Lets a cancel end a transfer
@@ -85,23 +87,25 @@ class HttpClient {
   // Size request: HEAD of url; connection and answer together within
   // totalTimeoutMs. Throws HttpError on failure (non-2xx included).
   void Head(const std::string& url, int totalTimeoutMs);
-  // Content-Length of the last answer: -1 when absent or not a whole number.
+  // Content-Length of the last answer: -1 when absent or not a whole number
+  // (rules in content_length.h).
   std::int64_t ResponseContentLength() const;
-  long ResponseCode() const;
+  long ResponseCode() const;  // status of the last answer; 0 when none came
 
   // GET url, the body written into dest at its current position, one Read
   // work event per received block. Returns normally when the body has
   // ended, after Disconnect() and when the abort check said so; throws
   // HttpError on any failure (an exception thrown by the work event is
   // turned into one too). No event is raised for the body of a non-2xx
-  // answer. While connected, a transfer idle for kIdleTimeoutMs fails.
+  // answer. Once connected, a transfer that receives nothing for
+  // kIdleTimeoutMs fails. No total time bound.
   void Get(const std::string& url, MemoryStream& dest);
   // Closes the connection at once; may be called from inside a work event
   // (no further event follows) and more than once; from another thread the
   // transfer ends within 50 ms. Before a request it has no effect.
   void Disconnect();
 
-  // A transfer that receives nothing for this long fails.
+  // A GET that receives nothing for this long (checked every 50 ms) fails.
   static constexpr int kIdleTimeoutMs = 10000;
 
   struct Impl;  // opaque: the transfer's private state
