@@ -158,7 +158,9 @@ TEST_F(InitialState, EveryControlHasItsKindPagePlaceSizeTextAndFont) {
       EXPECT_EQ(w->pos(), QPoint(scaled(c.x, s), scaled(c.y, s)));
       EXPECT_EQ(w->size(), w->sizeHint()) << "fits its text";
     }
-    if (c.textProp) EXPECT_EQ(w->property(c.textProp).toString(), c.text);
+    if (c.textProp) {
+      EXPECT_EQ(w->property(c.textProp).toString(), c.text);
+    }
 
     const bool leftPages = QByteArray(c.page) != "TabSheet1";
     int px = leftPages ? 17 : 20;
@@ -172,8 +174,12 @@ TEST_F(InitialState, EveryControlHasItsKindPagePlaceSizeTextAndFont) {
       case Font::Bold23: px = 23; bold = true; break;
     }
     EXPECT_EQ(w->font().pixelSize(), scaled(px, s));
-    if (c.font != Font::Page) EXPECT_EQ(w->font().bold(), bold);
-    if (leftPages) EXPECT_EQ(w->font().family(), QStringLiteral("Tahoma"));
+    if (c.font != Font::Page) {
+      EXPECT_EQ(w->font().bold(), bold);
+    }
+    if (leftPages) {
+      EXPECT_EQ(w->font().family(), QStringLiteral("Tahoma"));
+    }
   }
 }
 
