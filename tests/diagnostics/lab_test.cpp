@@ -446,18 +446,25 @@ bool SpeedIdle() { return !TestVelocidadActivo && Form1->BCButton1->imageIndex()
 // look, flags, grid and messages.
 TEST_F(LabTogether, ThreeTestsRunSideBySide) {
   const bool speed = std::getenv("TARVEX_DIAG_SPEED") != nullptr;
+  Delay(300);  // every test lasts long enough to overlap the others
+  if (speed) {
+    harness::Click(w->BCButton1);  // its size requests run here, on the main thread
+    ASSERT_TRUE(TestVelocidadActivo);
+  }
   Ping(Q(lab.blackhole4), 4, true);
-  Tracert(Q(lab.server4), 24, true);
   harness::OnRow(w->StringGrid2, [&](int row) {
     if (row == 2) harness::Click(w->BCButton3);
   });
-  if (speed) {
-    harness::Click(w->BCButton1);  // its size requests run here, on the main thread
-    EXPECT_EQ(w->BCButton1->imageIndex(), 5);
-    EXPECT_TRUE(TestVelocidadActivo);
-  }
-  EXPECT_EQ(w->BCButton2->imageIndex(), 5);
+  Tracert(Q(lab.server4), 24, true);
+  // All at once, each with its own button look.
   EXPECT_TRUE(PingActivo);
+  EXPECT_TRUE(TracertActivo);
+  EXPECT_EQ(w->BCButton2->imageIndex(), 5);
+  EXPECT_EQ(w->BCButton3->imageIndex(), 5);
+  if (speed) {
+    EXPECT_TRUE(TestVelocidadActivo);
+    EXPECT_EQ(w->BCButton1->imageIndex(), 5);
+  }
 
   ASSERT_TRUE(harness::WaitTracertIdle());
   // The ping is still running, untouched by the traceroute's cancel.
