@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <unistd.h>
@@ -27,6 +28,10 @@ void runProgram(int argc, char** argv) {
   // without its layout cannot be built at all, let alone at run time.
   QApplication app(argc, argv);
   setUpApplication(app);
+  // The program's picture, as the Windows build's MAINICON is; the desktop
+  // entry installed on Linux carries the same name.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tarvex.svg")));
+  QGuiApplication::setDesktopFileName(QStringLiteral("tarvex"));
 
   Form1 = new TForm1;
   // End right inside the close, even if a nested event loop is running.

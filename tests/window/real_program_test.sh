@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb (96 dpi), checks that its window shows
-# at 853 x 437, fixed in size and centred, then closes it as a window
+# at 853 x 437, fixed in size, centred and with the program's icon, then closes it as a window
 # manager would and expects the program to end at once with exit code 0.
 set -euo pipefail
 
@@ -28,6 +28,8 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c '
   hints="$(xprop -id "$win" WM_NORMAL_HINTS)"
   grep -q "minimum size: 853 by 437" <<<"$hints" || fail "minimum size not fixed: $hints"
   grep -q "maximum size: 853 by 437" <<<"$hints" || fail "maximum size not fixed: $hints"
+
+  xprop -id "$win" _NET_WM_ICON | grep -q "^_NET_WM_ICON(CARDINAL) = " || fail "window has no icon"
 
   "$TARVEX_CLOSER" "$win" || fail "could not send the close request"
   for _ in $(seq 1 100); do
