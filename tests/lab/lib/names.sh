@@ -81,7 +81,8 @@ lab_names_up() {   # lab, routers, state, gai (ipv4|system), mapped names...
   for ns in "${dirs[@]}"; do
     printf '%s' "$hosts" >"$ns/hosts"
     printf '%s' "$nss" >"$ns/nsswitch.conf"
-    printf '%s\n' "$resolv" >"$ns/resolv.conf"
+    # Only over files the machine has: "ip netns exec" warns of the others.
+    [[ ! -e /etc/resolv.conf ]] || printf '%s\n' "$resolv" >"$ns/resolv.conf"
   done
   if [[ $gai == ipv4 && -e /etc/gai.conf ]]; then
     lab_gai_file >"$state/etc/$lab-c/gai.conf"

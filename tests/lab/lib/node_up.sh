@@ -1,9 +1,9 @@
 #!/bin/bash
 # Runs inside one lab namespace (started by nsenter): sets the sysctls given
 # as KEY=VALUE arguments, applies the ip batch read from stdin and the nft
-# ruleset in LAB_NODE_NFT, then waits
-# until every veth of the namespace reads UP: a probe sent earlier loses its
-# first IPv6 packet to neighbour discovery.
+# ruleset in LAB_NODE_NFT, then waits until every veth of the namespace
+# reads UP: a probe sent earlier loses its first IPv6 packet to neighbour
+# discovery. Exit status 3: the kernel lacks a sysctl or nftables feature.
 set -euo pipefail
 trap 'echo "node_up: \"$BASH_COMMAND\" failed (status $?)" >&2' ERR
 t0=$EPOCHREALTIME
@@ -11,7 +11,8 @@ mark() { [[ ${TARVEX_LAB_TIMING:-0} != 1 ]] || echo "node: $1 at $(( (${EPOCHREA
 kv=""
 for kv in "$@"; do
   key=${kv%%=*}
-  echo "${kv#*=}" >"/proc/sys/${key//.//}"
+  echo "${kv#*=}" 2>/dev/null >"/proc/sys/${key//.//}" ||
+    { echo "kernel: no sysctl $key" >&2; exit 3; }
 done
 # The veths exist already, so the defaults above do not reach them: no
 # duplicate address detection on them either (it holds a link-local address
@@ -26,7 +27,10 @@ mark sysctls
 ip -batch -
 mark "ip batch"
 # Filtering rules of this node, if any (LAB_NODE_NFT holds an nft ruleset).
-if [[ -n ${LAB_NODE_NFT:-} ]]; then nft -f - <<<"$LAB_NODE_NFT"; fi
+if [[ -n ${LAB_NODE_NFT:-} ]] && ! nft -f - <<<"$LAB_NODE_NFT"; then
+  echo "kernel: nftables refused the error-maker rules (nf_tables, reject)" >&2
+  exit 3
+fi
 exec {pause}<> <(:)
 for ((tries = 0; ; tries++)); do
   out=$(ip -br link show type veth)

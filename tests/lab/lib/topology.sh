@@ -61,6 +61,7 @@ lab_topology_up() {
   for ((i = 0; i <= n + 1; i++)); do
     local rc=0
     wait "${jobs[i]}" || rc=$?
+    ((rc == 3)) && lab_missing "setting up ${nss[i]}: $(<"$state/node-$i.log")"
     ((rc == 0)) || lab_die "setting up ${nss[i]} failed (status $rc): $(<"$state/node-$i.log")"
   done
 }
