@@ -46,11 +46,11 @@ MINI_SIZES = {350: 245388, 500: 505544, 750: 1118012, 1000: 1986284,
 # The lab's address ranges; a packet with an address outside them escaped.
 LAB_NETS_BPF = ("(src net 198.18.0.0/15 and dst net 198.18.0.0/15) or "
                 "(src net 2001:db8::/32 and dst net 2001:db8::/32)")
-# IPv6 packets that a router never forwards: from a link-local or the
-# unspecified address to a link-scoped one (router solicitations, MLD,
-# neighbour discovery when an interface comes up).
-LINK_SCOPED_BPF = ("ip6 and (src net fe80::/10 or src host ::) and "
-                   "(dst net ff02::/16 or dst net fe80::/10)")
+# IPv6 packets that no router forwards: with a link-local (or unspecified)
+# end or a link-scoped multicast destination (router solicitations, MLD,
+# neighbour discovery).
+LINK_SCOPED_BPF = ("ip6 and (src net fe80::/10 or src host :: or dst net fe80::/10 or "
+                   "dst net ff02::/16)")
 
 
 def log(*parts):
@@ -154,6 +154,18 @@ def machine_description():
                 load=" ".join("%.2f" % x for x in os.getloadavg()))
 
 
+def source_state():
+    """The commit measured, and whether the engine's folders differ from it."""
+    def git(*a):
+        r = subprocess.run(["git", "-C", ROOT] + list(a), capture_output=True, text=True)
+        return r.stdout.strip() if r.returncode == 0 else ""
+    changed = git("status", "--porcelain", "--", "speedtest", "platform/http", "platform/threads",
+                  "app")
+    return dict(commit=git("rev-parse", "--short", "HEAD"),
+                engine_changes="none" if not changed else "uncommitted: " +
+                ", ".join(l[3:] for l in changed.splitlines()))
+
+
 def tool_versions():
     def first_line(cmd):
         try:
@@ -192,15 +204,24 @@ def run_config(config, args, entries, home, workdir):
         for side, nbytes in MINI_SIZES.items():
             cmd += ["--file", "/speedtest/random%dx%d.jpg=%d" % (side, side, nbytes)]
     cmd += ["--", sys.executable, os.path.abspath(__file__), "inner", spec_path]
-    log("lab run for %s (file %d bytes)" % (config["name"], size))
-    t0 = time.monotonic()
-    rc = subprocess.run(cmd).returncode
     result_path = os.path.join(cdir, "result.json")
+    t0 = time.monotonic()
+    for attempt in (1, 2):
+        log("lab run for %s (file %d bytes)%s" % (config["name"], size,
+                                                  ", again" if attempt > 1 else ""))
+        if os.path.exists(result_path):
+            os.unlink(result_path)
+        rc = subprocess.run(cmd).returncode
+        if rc == 0 and os.path.exists(result_path):
+            break
+        # Killed from outside or broken: one more try from a fresh lab.
+        log("lab run for %s exited %d" % (config["name"], rc))
     if rc != 0 or not os.path.exists(result_path):
-        return dict(config=spec, error="lab run exited %d" % rc,
+        return dict(config=spec, error="lab run exited %d (twice)" % rc,
                     seconds=time.monotonic() - t0)
     result = json.load(open(result_path))
     result["seconds"] = time.monotonic() - t0
+    result["attempts"] = attempt
     return result
 
 
@@ -236,7 +257,8 @@ def outer(args):
             results.append(run_config(config, args, entries, home, workdir))
     finally:
         run = dict(mode=args.mode, started=started.isoformat(timespec="seconds"),
-                   machine=machine_description(), tools=tool_versions(), results=results)
+                   machine=machine_description(), tools=tool_versions(), source=source_state(),
+                   results=results)
         report = summarise(run, args.out, workdir)
         shutil.rmtree(workdir, ignore_errors=True)
     print(report)
@@ -569,6 +591,10 @@ def summarise(run, outdir, workdir):
     lines.append("Machine: %s cores, %s, kernel %s, %s RAM, load at start %s" % (
         m["cores"], m["cpu"], m["kernel"], m["memory"], m["load"]))
     lines.append("Tools: " + "; ".join("%s" % v for v in run["tools"].values()))
+    src = run.get("source") or {}
+    if src:
+        lines.append("Source: commit %s, engine folders: %s" % (src.get("commit"),
+                                                               src.get("engine_changes")))
     lines.append("Our figure: the highest summed speed the window reports (VelocidadMaxima), "
                  "Mbit/s = kbit/s / 1000.")
     lines.append("")
