@@ -75,7 +75,7 @@ lab_names_up() {   # lab, routers, state, gai (ipv4|system), mapped names...
   # teardown ("ip netns exec" follows it).
   lab_nodes "$lab" "$n"
   local -a dirs=("${LAB_NSS[@]/#/$state/etc/}")
-  mkdir -p "${dirs[@]}"
+  [[ -d ${dirs[0]} ]] || mkdir -p "${dirs[@]}"
   [[ -d /etc/netns ]] || mkdir -p /etc/netns
   ln -s -t /etc/netns "${dirs[@]}"
   for ns in "${dirs[@]}"; do

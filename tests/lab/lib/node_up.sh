@@ -31,12 +31,14 @@ if [[ -n ${LAB_NODE_NFT:-} ]] && ! nft -f - <<<"$LAB_NODE_NFT"; then
   echo "kernel: nftables refused the error-maker rules (nf_tables, reject)" >&2
   exit 3
 fi
-exec {pause}<> <(:)
+pause=""
 for ((tries = 0; ; tries++)); do
   out=$(ip -br link show type veth)
   down=0
   while read -r _ state _; do [[ $state == UP ]] || down=1; done <<<"$out"
   if [[ -n $out ]] && ((down == 0)); then mark "links up"; exit 0; fi
   if ((tries > 300)); then echo "links did not come up: $out" >&2; exit 1; fi
+  # A pipe nobody writes to: read -t sleeps without a process.
+  [[ -n $pause ]] || exec {pause}<> <(:)
   read -rt 0.01 -u "$pause" || true
 done

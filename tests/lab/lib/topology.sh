@@ -24,16 +24,19 @@ lab_topology_up() {
   lab_nodes "$lab" "$n"
   local -a nss=("${LAB_NSS[@]}")
   for ns in "${nss[@]}"; do batch+="netns add $ns"$'\n'; done
-  ip -batch - <<<"$batch" >"$state/netns.log" 2>&1 ||
-    lab_unavailable "cannot create network namespaces (kernel or privileges): $(<"$state/netns.log")"
   # Each veth pair is made straight in its two namespaces: "east" points to
   # the server, "west" to the client, so names never collide between labs.
-  batch=""
+  # One batch for both: a process less on the way up.
   for ((k = 0; k <= n; k++)); do
     batch+="link add east netns ${nss[k]} type veth peer name west netns ${nss[k + 1]}"$'\n'
   done
-  ip -batch - <<<"$batch" >"$state/veth.log" 2>&1 ||
-    lab_unavailable "cannot create veth links (kernel module veth): $(<"$state/veth.log")"
+  if ! ip -batch - <<<"$batch" >"$state/netns.log" 2>&1; then
+    for ns in "${nss[@]}"; do
+      [[ -e /run/netns/$ns ]] ||
+        lab_unavailable "cannot create network namespaces (kernel or privileges): $(<"$state/netns.log")"
+    done
+    lab_unavailable "cannot create veth links (kernel module veth): $(<"$state/netns.log")"
+  fi
   lab_mark "netns+veth"
   local -a jobs=() settings
   for ((i = 0; i <= n + 1; i++)); do
