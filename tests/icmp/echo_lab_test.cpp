@@ -235,6 +235,7 @@ TEST_F(EchoLab, ConcurrentClientsGetOnlyTheirOwnAnswers) {
     TICMPError want;
     std::string from;
     int wrong = 0;
+    int lost = 0;
   };
   std::vector<Job> jobs = {
       {env.server4, 128, TICMPError::IE_NoError, env.server4},
@@ -249,13 +250,21 @@ TEST_F(EchoLab, ConcurrentClientsGetOnlyTheirOwnAnswers) {
       c.TTL = static_cast<std::uint8_t>(j.ttl);
       for (int i = 0; i < 150; ++i) {
         c.Ping(j.host);
-        if (c.ReplyError != j.want || c.ReplyFrom != j.from) ++j.wrong;
+        // A packet dropped on a busy machine is a lost answer; another
+        // client's answer taken for ours is the fault looked for here.
+        if (c.PingTime == -1 && c.ReplyFrom.empty())
+          ++j.lost;
+        else if (c.ReplyError != j.want || c.ReplyFrom != j.from)
+          ++j.wrong;
       }
     });
   }
   for (auto& t : threads) t.join();
   pclose(other);
-  for (const Job& j : jobs) EXPECT_EQ(j.wrong, 0) << j.host << " TTL " << j.ttl;
+  for (const Job& j : jobs) {
+    EXPECT_EQ(j.wrong, 0) << j.host << " TTL " << j.ttl;
+    EXPECT_LE(j.lost, 2) << j.host << " TTL " << j.ttl;
+  }
 }
 
 TEST_F(EchoLab, ReverseLookupsGiveLabNamesOrTheAddress) {

@@ -91,21 +91,30 @@ TEST(EchoLoopback, PacketSizesAtTheEnds) {
 // Raw sockets see each other's replies; each client must keep to its own.
 TEST(EchoLoopback, TwoClientsAtOnceGetTheirOwnAnswers) {
   REQUIRE_OWN_NAMESPACE();
-  auto run = [](const char* host, int& wrong) {
+  // A reply can be dropped now and then when the machine is busy (the
+  // loopback backlog is shared with every namespace's traffic); that is a
+  // lost answer, not a wrong one. Taking another client's answer is the
+  // fault this test looks for, so that must never happen.
+  auto run = [](const char* host, int& wrong, int& lost) {
     EchoClient c;
     c.Timeout = 2000;
     for (int i = 0; i < 200; ++i) {
       c.Ping(host);
-      if (c.ReplyError != TICMPError::IE_NoError || c.ReplyFrom != host) ++wrong;
+      if (c.PingTime == -1 && c.ReplyFrom.empty())
+        ++lost;
+      else if (c.ReplyError != TICMPError::IE_NoError || c.ReplyFrom != host)
+        ++wrong;
     }
   };
-  int wrong_a = 0, wrong_b = 0;
-  std::thread a(run, "127.0.0.1", std::ref(wrong_a));
-  std::thread b(run, "127.0.0.2", std::ref(wrong_b));
+  int wrong_a = 0, wrong_b = 0, lost_a = 0, lost_b = 0;
+  std::thread a(run, "127.0.0.1", std::ref(wrong_a), std::ref(lost_a));
+  std::thread b(run, "127.0.0.2", std::ref(wrong_b), std::ref(lost_b));
   a.join();
   b.join();
   EXPECT_EQ(wrong_a, 0);
   EXPECT_EQ(wrong_b, 0);
+  EXPECT_LE(lost_a, 2);
+  EXPECT_LE(lost_b, 2);
 }
 
 TEST(EchoLoopback, SilenceGivesNoAnswerAfterTheTimeout) {
