@@ -8,17 +8,24 @@ lab_router_count() { local n; read -r n <"$1/routers"; printf %s "$n"; }
 
 # Shaping the first router's egress towards the client shapes the download.
 lab_rate() {   # lab, state, MBIT|off
-  local ns
-  ns=$1-r1
+  local ns=$1-r1 s=$2
   if [[ $3 == off ]]; then
     lab_in "$ns" tc qdisc del dev west root 2>/dev/null || true
+    rm -f "$s/rate"
     return 0
   fi
   [[ $3 =~ ^[0-9]+([.][0-9]+)?$ ]] || lab_die "rate: not a number of Mbit/s: $3"
   command -v tc >/dev/null || lab_missing "tc missing (package iproute2)"
-  lab_in "$ns" tc qdisc replace dev west root handle 1: htb default 1 &&
-    lab_in "$ns" tc class replace dev west parent 1: classid 1:1 htb rate "${3}mbit" quantum 60000 ||
-    lab_missing "rate: cannot shape with htb (kernel module sch_htb)"
+  local class="class replace dev west parent 1: classid 1:1 htb rate ${3}mbit quantum 60000"
+  if [[ -f $s/rate ]]; then
+    # Shaped already: only the class changes (HTB cannot replace itself).
+    # shellcheck disable=SC2086  # the class spec is a list of words
+    lab_in "$ns" tc $class || lab_die "rate: cannot change the rate to $3 Mbit/s"
+  else
+    printf '%s\n' "qdisc replace dev west root handle 1: htb default 1" "$class" |
+      lab_in "$ns" tc -batch - || lab_missing "rate: cannot shape with htb (kernel module sch_htb)"
+  fi
+  printf '%s\n' "$3" >"$s/rate"
 }
 
 lab_delay_source() { printf '%s/lab_delay.c' "$LAB_HOME"; }
