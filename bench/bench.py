@@ -503,17 +503,19 @@ class Capture:
 
 
 def name_check(spec):
-    """Where each host name the tools use points in the client namespace."""
+    """Where each host name the tools use points in the client namespace.
+    Keyed by role: the names themselves stay in the program's table and in
+    the lab's hosts file."""
     import socket
-    hosts = [host_and_path(spec["url"])[0]]
+    hosts = {"list entry %d's host" % spec["entry"]: host_and_path(spec["url"])[0]}
     if spec.get("home"):
-        hosts.append(spec["home"][0])
+        hosts["speedtest-cli's home host"] = spec["home"][0]
     out = {}
-    for h in hosts:
+    for role, h in hosts.items():
         try:
-            out[h] = sorted({a[4][0] for a in socket.getaddrinfo(h, 80)})
+            out[role] = sorted({a[4][0] for a in socket.getaddrinfo(h, 80)})
         except OSError as e:
-            out[h] = ["unresolved: %s" % e]
+            out[role] = ["unresolved: %s" % e]
     return out
 
 
@@ -709,6 +711,9 @@ def summarise(run, outdir, workdir):
     # All figures, raw, for whoever wants to recompute.
     slim = json.loads(json.dumps(run))
     for res in slim["results"]:
+        # The program's host names live in its own table, not in results.
+        for key in ("url", "home"):
+            res.get("config", {}).pop(key, None)
         for r in res.get("runs", []):
             r.pop("intervals", None)
             if r.get("ticks_csv"):
