@@ -187,10 +187,10 @@ def run_config(config, args, entries, home, workdir):
     os.makedirs(cdir, exist_ok=True)
     size = file_bytes_for(config)
     host, path = host_and_path(entries[ENTRY])
-    spec = dict(config, file_bytes=size, url=entries[ENTRY], path=path, driver=args.driver,
+    job = dict(config, file_bytes=size, url=entries[ENTRY], path=path, driver=args.driver,
                 outdir=cdir, entry=ENTRY, home=home)
-    spec_path = os.path.join(cdir, "spec.json")
-    json.dump(spec, open(spec_path, "w"), indent=1)
+    job_path = os.path.join(cdir, "job.json")
+    json.dump(job, open(job_path, "w"), indent=1)
     cmd = [LAB, "run", "--iperf", "--file", "%s=%d" % (path, size)]
     if config.get("rate"):
         cmd += ["--rate", str(config["rate"])]
@@ -203,7 +203,7 @@ def run_config(config, args, entries, home, workdir):
     if config.get("speedtest"):
         for side, nbytes in MINI_SIZES.items():
             cmd += ["--file", "/speedtest/random%dx%d.jpg=%d" % (side, side, nbytes)]
-    cmd += ["--", sys.executable, os.path.abspath(__file__), "inner", spec_path]
+    cmd += ["--", sys.executable, os.path.abspath(__file__), "inner", job_path]
     result_path = os.path.join(cdir, "result.json")
     t0 = time.monotonic()
     for attempt in (1, 2):
@@ -217,7 +217,7 @@ def run_config(config, args, entries, home, workdir):
         # Killed from outside or broken: one more try from a fresh lab.
         log("lab run for %s exited %d" % (config["name"], rc))
     if rc != 0 or not os.path.exists(result_path):
-        return dict(config=spec, error="lab run exited %d (twice)" % rc,
+        return dict(config=job, error="lab run exited %d (twice)" % rc,
                     seconds=time.monotonic() - t0)
     result = json.load(open(result_path))
     result["seconds"] = time.monotonic() - t0
@@ -311,11 +311,11 @@ def run_timed(cmd, timeout, env=None):
     return dict(out=out, err=err, rc=rc, wall=wall, cpu=cpu)
 
 
-def tool_ours(spec, rnd, tag):
-    csv = os.path.join(spec["outdir"], "ticks-%s-%d.csv" % (tag, rnd))
+def tool_ours(job, rnd, tag):
+    csv = os.path.join(job["outdir"], "ticks-%s-%d.csv" % (tag, rnd))
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    limit = 60 if spec["kind"] != "capacity" else 120
-    r = run_timed([spec["driver"], "--entry", str(spec["entry"]), "--ticks-csv", csv,
+    limit = 60 if job["kind"] != "capacity" else 120
+    r = run_timed([job["driver"], "--entry", str(job["entry"]), "--ticks-csv", csv,
                    "--limit-s", str(limit)], timeout=limit + 30, env=env)
     kv = parse_kv(r["out"])
     res = dict(tool="ours", round=rnd, rc=r["rc"], wall=r["wall"], process_cpu=r["cpu"],
@@ -334,7 +334,7 @@ def tool_ours(spec, rnd, tag):
         report_ms=float(kv["report_ms"]),
         worker_start_ms=[int(x) for x in kv["worker_start_ms"].split(",")],
         cpu=float(kv["cpu_user_s"]) + float(kv["cpu_sys_s"]),
-        bytes=5 * spec["file_bytes"] * pct // 100,
+        bytes=5 * job["file_bytes"] * pct // 100,
         idle_rss_kib=int(kv["idle_rss_kib"]),
         test_peak_kib=int(kv["test_peak_kib"]),
         peak_reset=kv.get("peak_reset") == "1")
@@ -342,8 +342,8 @@ def tool_ours(spec, rnd, tag):
     return res
 
 
-def tool_iperf(spec, rnd):
-    secs = spec.get("seconds", 10)
+def tool_iperf(job, rnd):
+    secs = job.get("seconds", 10)
     r = run_timed(["iperf3", "-c", os.environ["LAB_SERVER4"], "-p",
                    os.environ.get("LAB_IPERF_PORT", "5201"), "-R", "-P", "5", "-t", str(secs),
                    "-i", "0.125", "-J"], timeout=secs + 30)
@@ -358,9 +358,9 @@ def tool_iperf(spec, rnd):
     return res
 
 
-def tool_curl(spec, rnd):
+def tool_curl(job, rnd):
     cmd = ["curl", "-s", "-S", "--noproxy", "*", "-o", "/dev/null", "-w",
-           "%{size_download}\n", spec["url"]]
+           "%{size_download}\n", job["url"]]
     before = os.times()
     t0 = time.monotonic()
     procs = [spawn(cmd) for _ in range(5)]
@@ -381,11 +381,11 @@ def tool_curl(spec, rnd):
     return res
 
 
-def prepare_speedtest_files(spec):
+def prepare_speedtest_files(job):
     """The mini server's static texts: the lab's --file makes only sized
     files, so these are written into the lab's document root."""
     www = os.path.join(os.environ["TARVEX_LAB_DIR"], "www")
-    home_path = spec["home"][1]
+    home_path = job["home"][1]
     client4 = os.environ.get("LAB_CLIENT4", "198.18.0.1")
     files = {
         home_path: (
@@ -398,7 +398,7 @@ def prepare_speedtest_files(spec):
             'threadsperurl="4"/>\n'
             '<upload testlength="10" ratio="5" initialtest="0" mintestsize="32K" '
             'threads="2" maxchunksize="512K" maxchunkcount="50" threadsperurl="4"/>\n'
-            '</settings>\n' % (client4, spec.get("seconds", 10))),
+            '</settings>\n' % (client4, job.get("seconds", 10))),
         "/index.html": '<html><body><script>var upload_extension: "php";</script>'
                        '</body></html>\n',
         "/speedtest/latency.txt": "test=test\n",
@@ -411,10 +411,10 @@ def prepare_speedtest_files(spec):
         os.chmod(full, 0o644)
 
 
-def tool_speedtest(spec, rnd):
+def tool_speedtest(job, rnd):
     mini = "http://%s/" % os.environ["LAB_SERVER_NAME"]
     r = run_timed(["speedtest-cli", "--mini", mini, "--simple", "--no-upload"],
-                  timeout=spec.get("seconds", 10) + 60,
+                  timeout=job.get("seconds", 10) + 60,
                   env={k: v for k, v in os.environ.items() if "proxy" not in k.lower()})
     res = dict(tool="speedtest-cli", round=rnd, rc=r["rc"], wall=r["wall"])
     m = re.search(r"Download:\s*([0-9.]+)\s*Mbit/s", r["out"])
@@ -425,18 +425,18 @@ def tool_speedtest(spec, rnd):
     return res
 
 
-def callgrind_ticks(spec):
+def callgrind_ticks(job):
     """Counts the instructions of single display ticks with five live
     transfers: the driver brackets each counted tick, and only the main
     thread's counts are read."""
-    cdir = os.path.join(spec["outdir"], "callgrind")
+    cdir = os.path.join(job["outdir"], "callgrind")
     os.makedirs(cdir, exist_ok=True)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     cmd = ["valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
            "--separate-threads=yes", "--callgrind-out-file=%s/cg.out" % cdir,
-           spec["driver"], "--entry", str(spec["entry"]), "--callgrind-ticks",
-           str(spec["ticks"]), "--limit-s", str(spec["seconds"]), "--idle-ms", "500"]
-    r = run_timed(cmd, timeout=spec["seconds"] + 120, env=env)
+           job["driver"], "--entry", str(job["entry"]), "--callgrind-ticks",
+           str(job["ticks"]), "--limit-s", str(job["seconds"]), "--idle-ms", "500"]
+    r = run_timed(cmd, timeout=job["seconds"] + 120, env=env)
     kv = parse_kv(r["out"])
     counts = []
     for name in sorted(os.listdir(cdir)):
@@ -502,14 +502,14 @@ class Capture:
         return res
 
 
-def name_check(spec):
+def name_check(job):
     """Where each host name the tools use points in the client namespace.
     Keyed by role: the names themselves stay in the program's table and in
     the lab's hosts file."""
     import socket
-    hosts = {"list entry %d's host" % spec["entry"]: host_and_path(spec["url"])[0]}
-    if spec.get("home"):
-        hosts["speedtest-cli's home host"] = spec["home"][0]
+    hosts = {"list entry %d's host" % job["entry"]: host_and_path(job["url"])[0]}
+    if job.get("home"):
+        hosts["speedtest-cli's home host"] = job["home"][0]
     out = {}
     for role, h in hosts.items():
         try:
@@ -519,35 +519,35 @@ def name_check(spec):
     return out
 
 
-def inner(spec_path):
-    spec = json.load(open(spec_path))
-    res = dict(config=spec, names=name_check(spec), runs=[])
-    cap = Capture(os.path.join(spec["outdir"], "escape.pcap"))
+def inner(job_path):
+    job = json.load(open(job_path))
+    res = dict(config=job, names=name_check(job), runs=[])
+    cap = Capture(os.path.join(job["outdir"], "escape.pcap"))
     try:
-        if spec["kind"] == "callgrind":
-            res["runs"].append(callgrind_ticks(spec))
+        if job["kind"] == "callgrind":
+            res["runs"].append(callgrind_ticks(job))
         else:
-            if spec.get("speedtest"):
-                prepare_speedtest_files(spec)
-            tools = ["ours", "iperf3", "curl5"] if spec["kind"] == "accuracy" else ["ours", "curl5"]
-            if spec.get("speedtest"):
+            if job.get("speedtest"):
+                prepare_speedtest_files(job)
+            tools = ["ours", "iperf3", "curl5"] if job["kind"] == "accuracy" else ["ours", "curl5"]
+            if job.get("speedtest"):
                 tools.append("speedtest-cli")
-            if spec.get("only"):
-                tools = [t for t in tools if t in spec["only"]]
-            for rnd in range(spec["rounds"]):
+            if job.get("only"):
+                tools = [t for t in tools if t in job["only"]]
+            for rnd in range(job["rounds"]):
                 # Each round starts with the next tool, so that a slow drift
                 # of the machine spreads over all of them alike.
                 k = rnd % len(tools)
                 for tool in tools[k:] + tools[:k]:
-                    log("%s round %d: %s" % (spec["name"], rnd + 1, tool))
+                    log("%s round %d: %s" % (job["name"], rnd + 1, tool))
                     if tool == "ours":
-                        r = tool_ours(spec, rnd, spec["name"])
+                        r = tool_ours(job, rnd, job["name"])
                     elif tool == "iperf3":
-                        r = tool_iperf(spec, rnd)
+                        r = tool_iperf(job, rnd)
                     elif tool == "curl5":
-                        r = tool_curl(spec, rnd)
+                        r = tool_curl(job, rnd)
                     else:
-                        r = tool_speedtest(spec, rnd)
+                        r = tool_speedtest(job, rnd)
                     res["runs"].append(r)
                     if r.get("broken"):
                         log("  broken: %s" % r["broken"])
@@ -556,7 +556,7 @@ def inner(spec_path):
     finally:
         res["escaped_packets"] = cap.stop()
     # Tick series travel by file: keep them next to the result.
-    json.dump(res, open(os.path.join(spec["outdir"], "result.json"), "w"), indent=1)
+    json.dump(res, open(os.path.join(job["outdir"], "result.json"), "w"), indent=1)
     return 0
 
 
@@ -570,10 +570,10 @@ def stats(values):
                 n=len(values))
 
 
-def fmt(st, spec="%.3f"):
+def fmt(st, job="%.3f"):
     if not st:
         return "n/a"
-    return ("min " + spec + "  med " + spec + "  max " + spec + "  (n=%d)") % (
+    return ("min " + job + "  med " + job + "  max " + job + "  (n=%d)") % (
         st["min"], st["median"], st["max"], st["n"])
 
 
@@ -602,8 +602,8 @@ def summarise(run, outdir, workdir):
     lines.append("")
     figures = {}
     for res in run["results"]:
-        spec = res["config"]
-        name = spec["name"]
+        job = res["config"]
+        name = job["name"]
         lines.append("== %s ==" % name)
         if res.get("error"):
             lines.append("  ERROR: " + res["error"])
@@ -623,7 +623,7 @@ def summarise(run, outdir, workdir):
             if r.get("broken"):
                 lines.append("  BROKEN %s round %s: %s" % (r.get("tool"), r.get("round"),
                                                            r["broken"][:300]))
-        if spec["kind"] == "callgrind":
+        if job["kind"] == "callgrind":
             r = runs[0]
             st = stats(r.get("instructions", []))
             figures[name] = dict(instructions=st)
@@ -632,15 +632,15 @@ def summarise(run, outdir, workdir):
             lines.append("")
             continue
         ours = by_round(runs, "ours")
-        lines.append("  file %d bytes per download, %d round(s)" % (spec["file_bytes"],
-                                                                   spec["rounds"]))
+        lines.append("  file %d bytes per download, %d round(s)" % (job["file_bytes"],
+                                                                   job["rounds"]))
         lines.append("  ours (Mbit/s):          " + fmt(stats(list(ours.values())), "%.2f"))
         fig = dict(ours=stats(list(ours.values())))
-        if spec["kind"] == "accuracy":
+        if job["kind"] == "accuracy":
             ip = by_round(runs, "iperf3")
             cu = by_round(runs, "curl5")
             st_ = by_round(runs, "speedtest-cli")
-            ceil = ceiling_mbps(spec["rate"])
+            ceil = ceiling_mbps(job["rate"])
             lines.append("  iperf3 -R -P 5:         " + fmt(stats(list(ip.values())), "%.2f"))
             lines.append("  five parallel curl:     " + fmt(stats(list(cu.values())), "%.2f"))
             lines.append("  speedtest-cli --mini:   " + fmt(stats(list(st_.values())), "%.2f"))
@@ -731,11 +731,11 @@ def goals(figures):
     the median meets its goal."""
     out = ["Goals (median, min..max over the rounds):"]
 
-    def show(label, st, ok, spec="%.3f"):
+    def show(label, st, ok, job="%.3f"):
         if not st:
             out.append("  %-58s n/a" % label)
             return
-        out.append(("  %-58s " + spec + " (" + spec + ".." + spec + ")  %s") % (
+        out.append(("  %-58s " + job + " (" + job + ".." + job + ")  %s") % (
             label, st["median"], st["min"], st["max"], "met" if ok(st["median"]) else "NOT met"))
 
     rss = []
@@ -856,8 +856,8 @@ def write_shape(run, outdir):
     """CSV and plot of our summed speed at every tick beside iperf3's rate,
     for the first round of the 100 Mbit/s, 20 ms configuration."""
     for res in run["results"]:
-        spec = res.get("config", {})
-        if not spec.get("shape") or res.get("error"):
+        job = res.get("config", {})
+        if not job.get("shape") or res.get("error"):
             continue
         ours = [r for r in res["runs"] if r.get("tool") == "ours" and not r.get("broken")]
         ip = [r for r in res["runs"] if r.get("tool") == "iperf3" and not r.get("broken")]
@@ -878,7 +878,7 @@ def write_shape(run, outdir):
             for t, mbps in ip[0]["intervals"]:
                 f.write("%.3f,%.3f\n" % (t, mbps))
         png = os.path.join(outdir, "shape.png")
-        plot(ours_csv, ip_csv, png, ceiling_mbps(spec["rate"]), spec, ours[0], ip[0])
+        plot(ours_csv, ip_csv, png, ceiling_mbps(job["rate"]), job, ours[0], ip[0])
         return (os.path.basename(ours_csv), os.path.basename(ip_csv), os.path.basename(png))
     return None
 
@@ -898,13 +898,13 @@ def received_between(rows, a, b, starts):
     return "%.3f" % (bits / (rb[0] - ra[0]) / 1e6)
 
 
-def plot(ours_csv, ip_csv, png, ceiling, spec, ours, ip):
+def plot(ours_csv, ip_csv, png, ceiling, job, ours, ip):
     if not shutil.which("gnuplot"):
         log("gnuplot missing; no plot")
         return
     script = os.path.join(HERE, "shape.gp")
     title = ("%d Mbit/s link, %d ms added round trip: reported %.2f, iperf3 %.2f Mbit/s" %
-             (spec["rate"], spec["delay"], ours["mbps"], ip["mbps"]))
+             (job["rate"], job["delay"], ours["mbps"], ip["mbps"]))
     subprocess.run(["gnuplot", "-e", "ours='%s'; iperf='%s'; out='%s'; ceiling=%f; "
                     "ttl='%s'" % (ours_csv, ip_csv, png, ceiling, title), script], check=False)
 
