@@ -19,7 +19,7 @@ lab_rate() {   # lab, state, MBIT|off
   local class="class replace dev west parent 1: classid 1:1 htb rate ${3}mbit quantum 60000"
   if [[ -f $s/rate ]]; then
     # Shaped already: only the class changes (HTB cannot replace itself).
-    # shellcheck disable=SC2086  # the class spec is a list of words
+    # shellcheck disable=SC2086  # the class parameters are a list of words
     lab_in "$ns" tc $class || lab_die "rate: cannot change the rate to $3 Mbit/s"
   else
     printf '%s\n' "qdisc replace dev west root handle 1: htb default 1" "$class" |
