@@ -72,20 +72,12 @@ TEST_F(LabDescargaTest, PlainAndTlsDownloads) {
   }
 }
 
-class LabVentanaTest : public ::testing::Test {
+class LabVentanaTest : public prueba::ConVentana<> {
  protected:
   void SetUp() override {
     TARVEX_REQUIRE_LAB_OR_SKIP();
-    QLocale::setDefault(QLocale::c());
-    prueba::ReiniciaEstado();
-    ventana_ = std::make_unique<TForm1>();
+    ConVentana::SetUp();
   }
-  void TearDown() override {
-    ventana_.reset();
-    prueba::ReiniciaEstado();
-    QLocale::setDefault(QLocale::system());
-  }
-  std::unique_ptr<TForm1> ventana_;
 };
 
 TEST_F(LabVentanaTest, DefaultEntriesRunToTheReport) {

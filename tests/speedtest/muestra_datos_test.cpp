@@ -80,20 +80,7 @@ const Caso kCasos[] = {
      "ha sido de 1234567 Kbps (1234.57 Mbps)"},
 };
 
-class MuestraDatosTest : public ::testing::TestWithParam<Caso> {
- protected:
-  void SetUp() override {
-    QLocale::setDefault(QLocale::c());
-    prueba::ReiniciaEstado();
-    ventana_ = std::make_unique<TForm1>();
-  }
-  void TearDown() override {
-    ventana_.reset();
-    prueba::ReiniciaEstado();
-    QLocale::setDefault(QLocale::system());
-  }
-  std::unique_ptr<TForm1> ventana_;
-};
+class MuestraDatosTest : public prueba::ConVentana<::testing::TestWithParam<Caso>> {};
 
 TEST_P(MuestraDatosTest, Tabla) {
   const Caso& c = GetParam();

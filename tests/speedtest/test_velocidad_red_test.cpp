@@ -21,18 +21,11 @@ using prueba::ServidorPrueba;
 
 constexpr int kIndiceSinNombre = 5;  // its host is left out of the hosts file
 
-class TestVelocidadRedTest : public ::testing::Test {
+class TestVelocidadRedTest : public prueba::ConVentana<> {
  protected:
   void SetUp() override {
     if (!std::getenv("TARVEX_RED_PROPIA")) GTEST_SKIP() << "needs its own network namespace (red_propia.sh)";
-    QLocale::setDefault(QLocale::c());
-    prueba::ReiniciaEstado();
-    ventana_ = std::make_unique<TForm1>();
-  }
-  void TearDown() override {
-    ventana_.reset();
-    prueba::ReiniciaEstado();
-    QLocale::setDefault(QLocale::system());
+    ConVentana::SetUp();
   }
 
   std::unique_ptr<ServidorPrueba> Servidor(prueba::Manejador m) {
@@ -52,8 +45,6 @@ class TestVelocidadRedTest : public ::testing::Test {
     EXPECT_TRUE(prueba::HilosVacios());
     EXPECT_EQ(HilosActivos.load(), 0u);
   }
-
-  std::unique_ptr<TForm1> ventana_;
 };
 
 Respuesta Archivo(std::int64_t bytes, int trozo, int pausaMs) {

@@ -60,6 +60,24 @@ inline void ReiniciaEstado() {
   VelocidadMaxima = 0;
 }
 
+// Fixture base: the real window over freshly reset shared state, numbers in
+// the C locale; all of it undone after each test.
+template <class Base = ::testing::Test>
+class ConVentana : public Base {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale::c());
+    ReiniciaEstado();
+    ventana_ = std::make_unique<TForm1>();
+  }
+  void TearDown() override {
+    ventana_.reset();
+    ReiniciaEstado();
+    QLocale::setDefault(QLocale::system());
+  }
+  std::unique_ptr<TForm1> ventana_;
+};
+
 inline const QString kFallo = QStringLiteral(
     "Ha ocurrido un fallo al acceder al archivo\rdel test de velocidad. Avise cuanto antes a\r"
     "kovrin en el foro oficial de Tarvex para\rque revise ese test de velocidad en concreto\r"
