@@ -1,4 +1,18 @@
-// Start-up: the application object, the one main window and the event loop.
+// Start-up: the process settled first, then the application object, the one
+// main window and the event loop.
 #include "app/program.h"
+#include "platform/process/secure_execution.h"
+
+namespace {
+
+// Runs from the executable's pre-initialisation array: after the dynamic
+// loader, before the initialiser of any shared library, some of which read
+// the environment already (GnuTLS, glvnd, OpenSSL's CPU probe).
+void RefuseRaisedStart(int, char**, char**) { platform::process::RefuseSecureExecution(); }
+
+[[gnu::used, gnu::section(".preinit_array")]] void (*const kRefuseRaisedStart)(int, char**, char**) =
+    &RefuseRaisedStart;
+
+}  // namespace
 
 int main(int argc, char** argv) { runProgram(argc, argv); }
