@@ -1,6 +1,9 @@
 // Start-up: the process settled first, then the application object, the one
 // main window and the event loop.
+#include <cstdio>
+
 #include "app/program.h"
+#include "platform/process/capabilities.h"
 #include "platform/process/secure_execution.h"
 
 namespace {
@@ -15,4 +18,12 @@ void RefuseRaisedStart(int, char**, char**) { platform::process::RefuseSecureExe
 
 }  // namespace
 
-int main(int argc, char** argv) { runProgram(argc, argv); }
+int main(int argc, char** argv) {
+  // Before any thread: capabilities belong to each thread, and every thread
+  // started later copies these.
+  if (!platform::process::KeepOnlyNetRaw()) {
+    std::fputs("tarvex: could not give up the capabilities it was started with\n", stderr);
+    return 1;
+  }
+  runProgram(argc, argv);
+}
