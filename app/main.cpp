@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "platform/process/capabilities.h"
+#include "platform/process/environment.h"
 #include "platform/process/secure_execution.h"
 
 namespace {
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     std::fputs("tarvex: could not give up the capabilities it was started with\n", stderr);
     return 1;
   }
+  platform::process::RemoveKeyLogVariable();
   runProgram(argc, argv);
 }
