@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs: the union of the lists in
 # scripts/packages/*.txt (one package a line, '#' starts a comment).
-# Installs only what is missing, so running it again is cheap.
+# Installs only what is missing, so running it again is cheap; only then,
+# and only for apt-get, does it need root (through sudo when not root).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-
-if [ "$(id -u)" -ne 0 ]; then
-  exec sudo "$here/deps.sh" "$@"
-fi
+# shellcheck source=scripts/lib/privileges.sh
+. "$here/lib/privileges.sh"
 
 mapfile -t wanted < <(cat "$here"/packages/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
 
@@ -24,6 +23,5 @@ if [ "${#missing[@]}" -eq 0 ]; then
 fi
 
 echo "deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
