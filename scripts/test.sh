@@ -26,16 +26,22 @@ if [ "$(invoking_user)" = root ]; then
   exec ctest --preset default -j"$jobs" "$@"
 fi
 
+# Test names as ctest lists them for a selection.
+names_of() { as_invoking_user ctest --preset default -N "$@" | sed -n 's/^ *Test *#[0-9]*: *//p' | sort -u; }
+
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 rc=0
 as_invoking_user ctest --preset default -j"$jobs" -LE '^lab$' "$@" 2>&1 | tee "$log" || rc=$?
+# For root: the lab's tests within the caller's selection, and whatever the
+# user got skipped.
 mapfile -t privileged < <(
-  { as_invoking_user ctest --preset default -N -L '^lab$' | sed -n 's/^ *Test *#[0-9]*: *//p'
+  { comm -12 <(names_of "$@") <(names_of -L '^lab$')
     sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log"; } | sort -u)
 [ "${#privileged[@]}" -gt 0 ] || exit "$rc"
 
 echo "test: ${#privileged[@]} tests need root: ${privileged[*]}"
-names="$(IFS='|'; echo "${privileged[*]}")"
-as_root "$root/scripts/lib/root-tests.sh" -j"$jobs" -R "^(${names})\$" "$@" || rc=1
+names="$(printf '%s\n' "${privileged[@]}" | sed 's/[][\.*^$+?(){}|]/\\&/g' | paste -sd '|')"
+# The selection goes last: of several -R, ctest takes the last.
+as_root "$root/scripts/lib/root-tests.sh" -j"$jobs" "$@" -R "^(${names})\$" || rc=1
 exit "$rc"
