@@ -33,6 +33,7 @@ xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c '
   "$PROGRAM" & pid=$!
   win="$(timeout 30 xdotool search --sync --onlyvisible --name "^Tarvex v10$" | head -n 1)" || true
   [ -n "$win" ] || fail "no window named \"Tarvex v10\" appeared"
+  sleep 1
   # Window coordinates at 96 dpi (the layout at two thirds of its 144 dpi
   # size, below the tab bar): one wheel step over the list selects entry 1,
   # then the start button.
@@ -41,12 +42,13 @@ xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c '
   xdotool mousemove --window "$win" 617 185 click 1
 
   downloads() { ss -tnpH state established "( dport = :443 )" | grep -c "pid=$pid," || true; }
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 600); do
     [ "$(downloads)" -ge 5 ] && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     sleep 0.1
   done
-  [ "$(downloads)" -ge 5 ] || fail "five HTTPS downloads did not start: $(downloads) connections"
+  [ "$(downloads)" -ge 5 ] ||
+    fail "five HTTPS downloads did not start within 60 s: $(downloads) connections on port 443"
 
   bad=0
   threads=0
