@@ -14,7 +14,7 @@
 namespace {
 
 // Connection and answer of one size request together. The window is held
-// for at most five of these.
+// for at most five of these, and for one when a size request fails.
 constexpr int kLimiteTamanoMs = 5000;
 
 // HEAD of the test file on a client of its own. True on a 2xx answer;
@@ -39,8 +39,10 @@ void LiberaHilos() {
 void ArrancaTest(TForm1& f) {
   HilosActivos.store(0);
   VelocidadMaxima = 0;
-  bool todasAccesibles = true;
-  for (int i = 1; i <= 5; ++i) {
+  // The start stops at the first pass whose size request fails: the window
+  // is then held for one size-request bound at most, not for five.
+  bool arrancado = true;
+  for (int i = 1; i <= 5 && arrancado; ++i) {
     Hilos[i] = std::make_unique<TDescarga>();
     TDescarga& hilo = *Hilos[i];
     const int indice = f.ComboBoxEx1->currentIndex();
@@ -54,12 +56,12 @@ void ArrancaTest(TForm1& f) {
       hilo.TickInicio = platform::GetTickCount64();
       if (!hilo.Start()) DescargaAccesible = false;
     }
-    if (!DescargaAccesible) todasAccesibles = false;
+    arrancado = DescargaAccesible;
   }
 
-  if (!todasAccesibles) {
-    // One unreachable pass is enough to fail the start: stop the downloads
-    // already under way instead of leaving them to run unseen.
+  if (!arrancado) {
+    // Stop the downloads already under way instead of leaving them to run
+    // unseen.
     CancelaVelocidad.store(true);
     LiberaHilos();
     MuestraFalloTestVelocidad();
