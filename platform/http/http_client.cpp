@@ -225,6 +225,13 @@ void perform(HttpClient::Impl& impl, const std::string& url, MemoryStream* dest,
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_BUFFERSIZE, bufferSize);
+  // A lookup that has been given up (time bound, cancel) is not waited
+  // for: without this, cleanup joins libcurl's resolver thread until the
+  // system's lookup returns by itself (10 s and more with a silent name
+  // server), holding the size request or the freeing of a worker. The
+  // thread is left to end on its own when that lookup returns, and frees
+  // its own data then.
+  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   if (impl.connectTimeoutMs > 0)
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(impl.connectTimeoutMs));
   if (totalTimeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs));
