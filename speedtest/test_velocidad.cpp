@@ -1,4 +1,6 @@
 // Start and cancel of the speed test: the click handler of BCButton1.
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +34,21 @@ bool PideTamano(const std::string& url, bool usaSSL, std::int64_t& tamano) {
   }
 }
 
+// Set while the start hands out the input that queued up during its size
+// requests: clicks on BCButton1 made then are dropped.
+bool descartaClics = false;
+
+// The window takes no input while the size requests run, but the window
+// system keeps what the user does meanwhile and delivers it once the start
+// returns: the second click of a double click would arrive as a cancel.
+// Deliver that input here instead, with the button's clicks dropped; no
+// timer fires inside, so no display tick runs within the start.
+void DescartaClicsDelArranque() {
+  descartaClics = true;
+  QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+  descartaClics = false;
+}
+
 void LiberaHilos() {
   for (int i = 1; i <= 5; ++i) Hilos[i].reset();  // each waits for its thread
 }
@@ -58,6 +75,7 @@ void ArrancaTest(TForm1& f) {
     }
     arrancado = DescargaAccesible;
   }
+  DescartaClicsDelArranque();
 
   if (!arrancado) {
     // Stop the downloads already under way instead of leaving them to run
@@ -87,6 +105,7 @@ void CancelaTest(TForm1& f) {
 }  // namespace
 
 void TForm1::TestVelocidad() {
+  if (descartaClics) return;
   CancelaVelocidad.store(false);
   if (TestVelocidadActivo)
     CancelaTest(*this);
