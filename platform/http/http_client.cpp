@@ -278,8 +278,9 @@ void perform(HttpClient::Impl& impl, const std::string& url, MemoryStream* dest,
     }
     int events = 0;
     curl_multi_poll(h.multi, nullptr, 0, kPollMs, &events);
-    // Once the request is out libcurl waits only to read, so an event is a
-    // byte arriving: also one that completes no header line.
+    // Once the request is out libcurl waits only to read, so an event is
+    // bytes arriving (or the peer's close, which ends the transfer): also
+    // bytes that complete no header line.
     if (events > 0) t.lastActivityMs = GetTickCount64();
   }
 
