@@ -4,13 +4,18 @@
 // (red_propia.sh) where the list's host names lead to a local server.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QWindow>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "servidor_prueba.h"
 #include "ventana_prueba.h"
@@ -40,21 +45,28 @@ class DobleClicTest : public prueba::ConVentana<> {
   }
 
   // Clicks the button through the X server, count times kEntreClicsMs
-  // apart; the clicks arrive whatever the main thread is doing.
-  void ClicaBoton(QProcess& xdotool, int veces) {
+  // apart, from a process of its own: the clicks arrive whatever the main
+  // thread is doing. Returns that process; posix_spawn, because
+  // ThreadSanitizer refuses a fork of this multi-threaded process.
+  pid_t ClicaBoton(int veces) {
     const QPoint centro = ventana_->BCButton1->mapToGlobal(ventana_->BCButton1->rect().center());
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("mousemove"), QString::number(centro.x()),
-                   QString::number(centro.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                   QString::number(veces), QStringLiteral("--delay"), QString::number(kEntreClicsMs),
-                   QStringLiteral("1")});
-    ASSERT_TRUE(xdotool.waitForStarted(5000));
+    std::vector<std::string> args = {"xdotool", "mousemove", std::to_string(centro.x()),
+                                     std::to_string(centro.y()), "click", "--repeat", std::to_string(veces),
+                                     "--delay", std::to_string(kEntreClicsMs), "1"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
   }
 
-  static void Termina(QProcess& xdotool) {
-    if (xdotool.state() != QProcess::NotRunning) EXPECT_TRUE(xdotool.waitForFinished(10000));
-    EXPECT_EQ(xdotool.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(xdotool.exitCode(), 0);
+  // Waits for a clicking process and expects it to have done its clicks.
+  static void Termina(pid_t pid) {
+    if (pid <= 0) return;
+    int estado = 0;
+    ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "xdotool status " << estado;
   }
 };
 
@@ -75,8 +87,7 @@ TEST_F(DobleClicTest, ADoubleClickStartsATestThatKeepsRunning) {
   CajasVistas cajas;
   f.ComboBoxEx1->setCurrentIndex(0);
 
-  QProcess xdotool;
-  ClicaBoton(xdotool, 2);
+  const pid_t xdotool = ClicaBoton(2);
   ASSERT_TRUE(prueba::ProcesaHasta([&] { return TestVelocidadActivo || !cajas.cajas.empty(); }, 20000));
   // Both clicks were made while the start held the window (its five size
   // requests took 1500 ms, the clicks were 100 ms apart).
@@ -92,8 +103,7 @@ TEST_F(DobleClicTest, ADoubleClickStartsATestThatKeepsRunning) {
   EXPECT_EQ(HilosActivos.load(), 5u);
 
   // A click once the start has returned still cancels.
-  QProcess cancelacion;
-  ClicaBoton(cancelacion, 1);
+  const pid_t cancelacion = ClicaBoton(1);
   ASSERT_TRUE(prueba::ProcesaHasta([&] { return !cajas.cajas.empty(); }, 10000));
   Termina(cancelacion);
   prueba::CompruebaInforme(cajas.cajas[0]);
