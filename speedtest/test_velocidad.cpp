@@ -1,4 +1,6 @@
 // Start and cancel of the speed test: the click handler of BCButton1.
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +16,7 @@
 namespace {
 
 // Connection and answer of one size request together. The window is held
-// for at most five of these.
+// for at most five of these, and for one when a size request fails.
 constexpr int kLimiteTamanoMs = 5000;
 
 // HEAD of the test file on a client of its own. True on a 2xx answer;
@@ -32,6 +34,21 @@ bool PideTamano(const std::string& url, bool usaSSL, std::int64_t& tamano) {
   }
 }
 
+// Set while the start hands out the input that queued up during its size
+// requests: clicks on BCButton1 made then are dropped.
+bool descartaClics = false;
+
+// The window takes no input while the size requests run, but the window
+// system keeps what the user does meanwhile and delivers it once the start
+// returns: the second click of a double click would arrive as a cancel.
+// Deliver that input here instead, with the button's clicks dropped; no
+// timer fires inside, so no display tick runs within the start.
+void DescartaClicsDelArranque() {
+  descartaClics = true;
+  QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+  descartaClics = false;
+}
+
 void LiberaHilos() {
   for (int i = 1; i <= 5; ++i) Hilos[i].reset();  // each waits for its thread
 }
@@ -39,8 +56,10 @@ void LiberaHilos() {
 void ArrancaTest(TForm1& f) {
   HilosActivos.store(0);
   VelocidadMaxima = 0;
-  bool todasAccesibles = true;
-  for (int i = 1; i <= 5; ++i) {
+  // The start stops at the first pass whose size request fails: the window
+  // is then held for one size-request bound at most, not for five.
+  bool arrancado = true;
+  for (int i = 1; i <= 5 && arrancado; ++i) {
     Hilos[i] = std::make_unique<TDescarga>();
     TDescarga& hilo = *Hilos[i];
     const int indice = f.ComboBoxEx1->currentIndex();
@@ -54,12 +73,13 @@ void ArrancaTest(TForm1& f) {
       hilo.TickInicio = platform::GetTickCount64();
       if (!hilo.Start()) DescargaAccesible = false;
     }
-    if (!DescargaAccesible) todasAccesibles = false;
+    arrancado = DescargaAccesible;
   }
+  DescartaClicsDelArranque();
 
-  if (!todasAccesibles) {
-    // One unreachable pass is enough to fail the start: stop the downloads
-    // already under way instead of leaving them to run unseen.
+  if (!arrancado) {
+    // Stop the downloads already under way instead of leaving them to run
+    // unseen.
     CancelaVelocidad.store(true);
     LiberaHilos();
     MuestraFalloTestVelocidad();
@@ -85,6 +105,7 @@ void CancelaTest(TForm1& f) {
 }  // namespace
 
 void TForm1::TestVelocidad() {
+  if (descartaClics) return;
   CancelaVelocidad.store(false);
   if (TestVelocidadActivo)
     CancelaTest(*this);

@@ -22,6 +22,9 @@ class ContentLengthReader {
   void AddHeaderLine(std::string_view line);
   // The length by the rules above; -1 when there is none.
   std::int64_t Value() const;
+  // Content-Length lines were there but give no length: an invalid value,
+  // or values that disagree.
+  bool Invalid() const { return seen_ && invalid_; }
 
   // The value part alone: digits fitting in signed 64 bits, else -1.
   static std::int64_t ParseValue(std::string_view value);

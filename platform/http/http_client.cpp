@@ -34,28 +34,65 @@ struct Transfer {
   CURL* easy = nullptr;
   MemoryStream* dest = nullptr;  // null for HEAD
   std::int64_t bodyBytes = 0;
+  std::int64_t headerBytes = 0;  // every answer's header lines and the trailers
+  long answerStatus = 0;         // status line of the answer being read
   bool statusChecked = false;
   bool statusRefused = false;    // body of a non-2xx answer refused
   bool endedByUs = false;        // Disconnect or abort check
   bool connected = false;
   bool headerEnded = false;      // the final answer's blank line was seen
   size_t maxBlock = 32768;       // the handler's receive buffer size
+  std::int64_t connectedMs = 0;
   std::int64_t lastActivityMs = 0;
   std::string callbackError;
 };
 
+// "HTTP/1.1 200 OK" gives 200; 0 when there is no three-digit code.
+long statusOf(std::string_view line) {
+  const size_t blank = line.find(' ');
+  if (blank == std::string_view::npos || line.size() < blank + 4) return 0;
+  long code = 0;
+  for (size_t i = blank + 1; i < blank + 4; ++i) {
+    if (line[i] < '0' || line[i] > '9') return 0;
+    code = code * 10 + (line[i] - '0');
+  }
+  return code;
+}
+
+bool isInterim(long code) { return code >= 100 && code <= 199; }
+
+// Returning less than n makes libcurl end the transfer with an error.
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
   const size_t n = size * count;
   t.lastActivityMs = GetTickCount64();
+  // libcurl keeps every header and trailer line, and its own limit leaves
+  // trailers out: without this count endless trailers grow the process
+  // without end.
+  t.headerBytes += static_cast<std::int64_t>(n);
+  if (t.headerBytes > HttpClient::kMaxHeaderBytes) {
+    t.callbackError = "answer header larger than " + std::to_string(HttpClient::kMaxHeaderBytes) + " bytes";
+    return 0;
+  }
+  // After the final answer's header only trailers come; they carry no
+  // length of the body.
+  if (t.headerEnded) return n;
   const std::string_view line(data, n);
   // Each answer (an interim 1xx one included) starts with its status line;
   // only the last answer's Content-Length counts.
   if (line.starts_with("HTTP/")) {
     t.impl->contentLength.Reset();
-    t.headerEnded = false;
+    t.answerStatus = statusOf(line);
   } else if (line == "\r\n" || line == "\n") {
-    t.headerEnded = true;
+    if (!isInterim(t.answerStatus)) {
+      t.headerEnded = true;
+      // libcurl would read "1e9" as 1 and take the last of two differing
+      // lengths; a download needs the length the size request trusts.
+      if (t.dest != nullptr && t.impl->contentLength.Invalid()) {
+        t.callbackError = "invalid or conflicting Content-Length";
+        return 0;
+      }
+    }
   } else {
     t.impl->contentLength.AddHeaderLine(line);
   }
@@ -109,7 +146,8 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 int onConnected(void* user, char*, char*, int, int) {
   auto& t = *static_cast<Transfer*>(user);
   t.connected = true;
-  t.lastActivityMs = GetTickCount64();
+  t.connectedMs = GetTickCount64();
+  t.lastActivityMs = t.connectedMs;
   return CURL_PREREQFUNC_OK;
 }
 
@@ -141,6 +179,8 @@ HttpClient::~HttpClient() {
 void HttpClient::SetIOHandler(IOHandler* handler) { impl_->handler = handler; }
 IOHandler* HttpClient::GetIOHandler() const { return impl_->handler; }
 void HttpClient::SetConnectTimeout(int ms) { impl_->connectTimeoutMs = ms; }
+void HttpClient::SetIdleTimeout(int ms) { impl_->idleTimeoutMs = ms > 0 ? ms : kIdleTimeoutMs; }
+void HttpClient::SetHeaderTimeout(int ms) { impl_->headerTimeoutMs = ms > 0 ? ms : kHeaderTimeoutMs; }
 void HttpClient::SetOnWork(WorkEvent handler) { impl_->onWork = std::move(handler); }
 void HttpClient::SetAbortCheck(std::function<bool()> check) { impl_->abortCheck = std::move(check); }
 std::int64_t HttpClient::ResponseContentLength() const { return impl_->contentLength.Value(); }
@@ -185,6 +225,13 @@ void perform(HttpClient::Impl& impl, const std::string& url, MemoryStream* dest,
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_BUFFERSIZE, bufferSize);
+  // A lookup that has been given up (time bound, cancel) is not waited
+  // for: without this, cleanup joins libcurl's resolver thread until the
+  // system's lookup returns by itself (10 s and more with a silent name
+  // server), holding the size request or the freeing of a worker. The
+  // thread is left to end on its own when that lookup returns, and frees
+  // its own data then.
+  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   if (impl.connectTimeoutMs > 0)
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(impl.connectTimeoutMs));
   if (totalTimeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs));
@@ -208,6 +255,7 @@ void perform(HttpClient::Impl& impl, const std::string& url, MemoryStream* dest,
   // at the abort check, at Disconnect from another thread and at the idle
   // bound, whether data arrives or not.
   bool idleExpired = false;
+  bool headerExpired = false;
   for (;;) {
     int running = 0;
     const CURLMcode mc = curl_multi_perform(h.multi, &running);
@@ -217,12 +265,23 @@ void perform(HttpClient::Impl& impl, const std::string& url, MemoryStream* dest,
       t.endedByUs = true;
       break;
     }
-    if (dest != nullptr && t.connected &&
-        GetTickCount64() - t.lastActivityMs >= HttpClient::kIdleTimeoutMs) {
-      idleExpired = true;
-      break;
+    if (dest != nullptr && t.connected) {
+      const std::int64_t now = GetTickCount64();
+      if (now - t.lastActivityMs >= impl.idleTimeoutMs) {
+        idleExpired = true;
+        break;
+      }
+      if (!t.headerEnded && now - t.connectedMs >= impl.headerTimeoutMs) {
+        headerExpired = true;
+        break;
+      }
     }
-    curl_multi_poll(h.multi, nullptr, 0, kPollMs, nullptr);
+    int events = 0;
+    curl_multi_poll(h.multi, nullptr, 0, kPollMs, &events);
+    // Once the request is out libcurl waits only to read, so an event is
+    // bytes arriving (or the peer's close, which ends the transfer): also
+    // bytes that complete no header line.
+    if (events > 0) t.lastActivityMs = GetTickCount64();
   }
 
   CURLcode result = CURLE_OK;
@@ -236,8 +295,9 @@ void perform(HttpClient::Impl& impl, const std::string& url, MemoryStream* dest,
     endedByUs = true;
     return;
   }
-  if (idleExpired)
-    throw HttpError("no data received for " + std::to_string(HttpClient::kIdleTimeoutMs) + " ms");
+  if (idleExpired) throw HttpError("no data received for " + std::to_string(impl.idleTimeoutMs) + " ms");
+  if (headerExpired)
+    throw HttpError("answer header not complete within " + std::to_string(impl.headerTimeoutMs) + " ms");
   if (t.statusRefused) throw HttpError(statusMessage(impl.responseCode));
   if (result != CURLE_OK)
     throw HttpError(errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(result));

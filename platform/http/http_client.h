@@ -97,16 +97,33 @@ class HttpClient {
   // ended, after Disconnect() and when the abort check said so; throws
   // HttpError on any failure (an exception thrown by the work event is
   // turned into one too). No event is raised for the body of a non-2xx
-  // answer. Once connected, a transfer that receives nothing for
-  // kIdleTimeoutMs fails. No total time bound.
+  // answer. The final answer's Content-Length is read by the rules of
+  // content_length.h: an invalid or conflicting one fails the GET before
+  // any body event. Once connected, a transfer that receives no byte for
+  // the idle bound fails, and so does one whose answer header is not
+  // complete within the header bound. No total time bound.
   void Get(const std::string& url, MemoryStream& dest);
   // Closes the connection at once; may be called from inside a work event
   // (no further event follows) and more than once; from another thread the
   // transfer ends within 50 ms. Before a request it has no effect.
   void Disconnect();
 
-  // A GET that receives nothing for this long (checked every 50 ms) fails.
+  // A GET that receives no byte, of header or body, for this long (checked
+  // every 50 ms) fails.
   static constexpr int kIdleTimeoutMs = 10000;
+  // A GET whose final answer header has not ended this long after the
+  // request went out fails, however steadily its bytes come: a header
+  // trickled byte by byte is never idle. Far above any real answer (the
+  // size request, connection included, gets 5 s).
+  static constexpr int kHeaderTimeoutMs = 30000;
+  // Header and trailer bytes of all answers of one request, interim 1xx
+  // answers included; one byte more fails the request. The size of
+  // libcurl's own limit on a response's headers (MAX_HTTP_RESP_HEADER_SIZE,
+  // 300 KiB), which trailers escape.
+  static constexpr std::int64_t kMaxHeaderBytes = 300 * 1024;
+  // The two time bounds of a GET, shorter for a test; 0 restores the default.
+  void SetIdleTimeout(int ms);
+  void SetHeaderTimeout(int ms);
 
   struct Impl;  // opaque: the transfer's private state
 

@@ -13,6 +13,8 @@ struct HttpClient::Impl {
   std::vector<IOHandler*> owned;  // released with the client
   IOHandler* handler = nullptr;
   int connectTimeoutMs = 0;       // 0: libcurl's own bound
+  int idleTimeoutMs = HttpClient::kIdleTimeoutMs;
+  int headerTimeoutMs = HttpClient::kHeaderTimeoutMs;
   WorkEvent onWork;
   std::function<bool()> abortCheck;
   long responseCode = 0;

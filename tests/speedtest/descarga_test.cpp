@@ -1,6 +1,7 @@
 // The download worker against a local server that gives each case its own
 // answer: completion, a body longer than announced, an empty body, a
-// redirection, a break mid-body, and cancels with and without data flowing.
+// redirection, a break mid-body, lengths that cannot be trusted, and
+// cancels with and without data flowing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,6 +72,14 @@ Respuesta Cuerpo(std::int64_t anunciado, std::int64_t enviado, int estado = 200)
 TEST_F(DescargaTest, EndsBySelf) {
   Respuesta redireccion = Cuerpo(0, 0, 302);
   redireccion.cabecerasExtra = "Location: /destino\r\n";
+  // Lengths the size request would not take: the download fails before
+  // its first block.
+  Respuesta exponente = Cuerpo(0, 1000);
+  exponente.contentLength.reset();
+  exponente.cabecerasExtra = "Content-Length: 1e9\r\n";
+  Respuesta enConflicto = Cuerpo(0, 1000000);
+  enConflicto.contentLength.reset();
+  enConflicto.cabecerasExtra = "Content-Length: 100\r\nContent-Length: 1000000\r\n";
   const CasoFinal casos[] = {
       {"complete", Cuerpo(300000, 300000), 300000, 100},
       {"longer_than_announced", Cuerpo(250000, 250000), 100000, 250},
@@ -79,6 +88,8 @@ TEST_F(DescargaTest, EndsBySelf) {
       {"not_found", Cuerpo(5000, 5000, 404), 5000, 0},
       {"redirect", redireccion, 5000, 0},
       {"broken_mid_body", Cuerpo(400000, 100000), 400000, 25},
+      {"length_with_exponent", exponente, 100, 0},
+      {"conflicting_lengths", enConflicto, 100, 0},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);

@@ -1,6 +1,7 @@
 // The speed test against the lab's nginx: the list's default host names are
 // mapped to the lab server, which serves every entry's path. Plain and TLS
-// downloads of the worker, and whole tests on the real window.
+// downloads of the worker, and whole tests on the real window. Last, the
+// same names left to a name server that never answers.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -111,6 +112,61 @@ TEST_F(LabVentanaTest, DefaultEntriesRunToTheReport) {
     EXPECT_TRUE(prueba::HilosVacios());
     EXPECT_EQ(HilosActivos.load(), 0u);
   }
+}
+
+// Run with "--resolver silent" and no name mapped: the list's names are
+// asked of a name server that never answers, so each lookup hangs 10 s.
+// Only a time bound or a cancel ends it; neither may wait for the lookup.
+class LabResolverSilenciosoTest : public prueba::ConVentana<> {
+ protected:
+  void SetUp() override {
+    TARVEX_REQUIRE_LAB_OR_SKIP();
+    ConVentana::SetUp();
+  }
+};
+
+// The start's bound on one size request.
+constexpr std::int64_t kLimiteTamanoMs = 5000;
+
+TEST_F(LabResolverSilenciosoTest, FailedStartWithinOneSizeRequestBound) {
+  TForm1& f = *ventana_;
+  CajasVistas cajas;
+  std::int64_t alFallo = -1;
+  const std::int64_t inicio = platform::GetTickCount64();
+  cajas.alAbrir = [&](const MessageBoxRequest&) { alFallo = platform::GetTickCount64() - inicio; };
+  f.ComboBoxEx1->setCurrentIndex(0);
+  QMetaObject::invokeMethod(f.BCButton1, "clicked");
+  ASSERT_EQ(cajas.cajas.size(), 1u);
+  EXPECT_EQ(cajas.cajas[0].caption, QStringLiteral("Error en test de velocidad"));
+  RecordProperty("failure_box_ms", std::to_string(alFallo));
+  EXPECT_GE(alFallo, kLimiteTamanoMs - 100);  // ended by the bound, not by the lookup
+  EXPECT_LT(alFallo, kLimiteTamanoMs + 1500);
+  EXPECT_FALSE(TestVelocidadActivo);
+  EXPECT_FALSE(f.Timer1->isEnabled());
+  EXPECT_EQ(f.BCButton1->imageIndex(), 2);
+  EXPECT_TRUE(prueba::HilosVacios());
+  EXPECT_EQ(HilosActivos.load(), 0u);
+}
+
+TEST_F(LabResolverSilenciosoTest, CancelDuringHangingLookupsFreesTheWorkersAtOnce) {
+  std::unique_ptr<TDescarga> hilos[5];
+  for (auto& h : hilos) {
+    h = std::make_unique<TDescarga>();
+    h->URLDescarga = DireccionTestVelocidad(0);
+    h->TamanoDescarga = kTamanoArchivo;
+    h->TickInicio = platform::GetTickCount64();
+    ASSERT_TRUE(h->Start());
+  }
+  std::this_thread::sleep_for(1s);  // all five hang in their lookups
+  EXPECT_EQ(HilosActivos.load(), 5u);
+  for (auto& h : hilos) EXPECT_FALSE(h->FinDescarga.load());
+  const std::int64_t antes = platform::GetTickCount64();
+  CancelaVelocidad.store(true);
+  for (auto& h : hilos) h.reset();  // each free waits for its thread
+  const std::int64_t libres = platform::GetTickCount64() - antes;
+  RecordProperty("free_ms", std::to_string(libres));
+  EXPECT_LT(libres, 1000);
+  EXPECT_EQ(HilosActivos.load(), 0u);
 }
 
 }  // namespace

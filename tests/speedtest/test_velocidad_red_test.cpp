@@ -154,10 +154,10 @@ TEST_F(TestVelocidadRedTest, FailedStartsShowTheFailureAndStayIdle) {
     int headsEsperados;
   };
   const Caso casos[] = {
-      {"all_not_found", 3, -1, 5},
-      {"third_of_five_fails", 4, 3, 5},
+      {"all_not_found", 3, -1, 1},
+      {"third_of_five_fails", 4, 3, 3},
       {"fifth_of_five_fails", 4, 5, 5},
-      {"first_of_five_fails", 4, 1, 5},
+      {"first_of_five_fails", 4, 1, 1},
       {"no_entry_selected", -1, 0, 0},
       {"name_does_not_resolve", kIndiceSinNombre, 0, 0},
   };

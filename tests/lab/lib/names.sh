@@ -93,3 +93,20 @@ lab_trust_up() {
   local lab=$1 state=$2
   lab_ssl_overlay "$state/etc/$lab-c/ssl" "$state/pki"
 }
+
+# --resolver silent: the client asks a name server for every name its hosts
+# file lacks, and that server, at a blackholed lab address, never answers.
+# Such a lookup then hangs for the resolver's own timeouts (glibc's
+# defaults, 5 s x 2 attempts) before it fails; its packets end in the
+# blackhole, inside the lab.
+lab_resolver_silent() {   # lab, state
+  local etc=$2/etc/$1-c line out=""
+  [[ -e /etc/resolv.conf ]] ||
+    lab_unavailable "--resolver silent: the machine has no /etc/resolv.conf to put a name server over"
+  while IFS= read -r line || [[ -n $line ]]; do
+    [[ $line == hosts:* ]] && line="hosts:          files dns"
+    out+=$line$'\n'
+  done <"$etc/nsswitch.conf"
+  printf '%s' "$out" >"$etc/nsswitch.conf"
+  printf 'nameserver %s\noptions timeout:5 attempts:2\n' "$LAB_BLACKHOLE4" >"$etc/resolv.conf"
+}
