@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#if defined(TARVEX_X11_FRAME_EXTENTS) && QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -96,3 +97,10 @@ QMargins requestFrameExtents(QWindow* window, int maxWaitMs)
     } while (std::chrono::steady_clock::now() < deadline);
     return {};
 }
+
+#else
+
+// Elsewhere the window is placed once it shows (desktop_centre.cpp).
+QMargins requestFrameExtents(QWindow*, int) { return {}; }
+
+#endif
