@@ -1,5 +1,6 @@
 #include "app/layout_scaling.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStringList>
@@ -8,7 +9,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/widgets/link_label.h"
 
 namespace {
 
@@ -53,6 +57,16 @@ void scaleGrid(QTableWidget* grid, double factor) {
   }
 }
 
+// The layout's fixed widths were measured in Tahoma. The fonts that stand in
+// for it run a few pixels wider at some sizes (hinted advances round up): at
+// 144 dpi a check box needs 331 px of its 322. A check box or link, whose one
+// line of text starts at its left edge, then grows to the right, from its
+// place, just enough to show its caption whole.
+void fitCaption(QWidget* widget) {
+  if (!qobject_cast<QCheckBox*>(widget) && !qobject_cast<LinkLabel*>(widget)) return;
+  widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
+}
+
 }  // namespace
 
 void scaleLayout(QWidget* window, double factor) {
@@ -78,6 +92,7 @@ void scaleLayout(QWidget* window, double factor) {
       w->adjustSize();
     } else {
       scaleGeometry(w, factor);
+      fitCaption(w);
     }
     if (auto* grid = qobject_cast<QTableWidget*>(w)) scaleGrid(grid, factor);
   }

@@ -13,5 +13,7 @@ class QWidget;
 //   fixedColumnWidth grids: width of the row-number column
 //   rowHeight        grids: height of every row
 // Places and sizes of the window's own controls (the children of the window
-// and of its pages) are scaled; Qt lays out the parts inside each control.
+// and of its pages) are scaled; Qt lays out the parts inside each control. A
+// check box or link whose caption needs more width than it was laid out with
+// grows to the right to show it whole.
 void scaleLayout(QWidget* window, double factor);

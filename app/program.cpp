@@ -24,6 +24,7 @@ namespace {
 }  // namespace
 
 void runProgram(int argc, char** argv) {
+  prepareScreenScaling();
   // The window's layout is compiled into the program (uic), so a window
   // without its layout cannot be built at all, let alone at run time.
   QApplication app(argc, argv);

@@ -7,7 +7,27 @@
 
 #include <clocale>
 
+namespace {
+
+constexpr char kHighDpiScaling[] = "QT_ENABLE_HIGHDPI_SCALING";
+// prepareScreenScaling set the variable; Qt reads it once, while the
+// application object is built.
+bool scalingVariableSet = false;
+
+}  // namespace
+
+void prepareScreenScaling() {
+  if (qEnvironmentVariableIsSet(kHighDpiScaling)) return;
+  qputenv(kHighDpiScaling, "0");
+  scalingVariableSet = true;
+}
+
 void setUpApplication(QApplication& app) {
+  if (scalingVariableSet) {
+    qunsetenv(kHighDpiScaling);
+    scalingVariableSet = false;
+  }
+
   auto* translator = new QTranslator(&app);
   if (translator->load(QStringLiteral("qtbase_es"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

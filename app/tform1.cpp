@@ -2,15 +2,14 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QSvgRenderer>
 #include <QUrl>
 
 #include "app/layout_scaling.h"
 #include "app/portal.h"
+#include "platform/widgets/desktop_centre.h"
 #include "platform/widgets/layout_scale.h"
 
 TForm1* Form1 = nullptr;
@@ -53,11 +52,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   BCButton3->setImageList(ImageList1);
   ComboBoxEx1->setImageList(ImageList1);
 
-  // Centred on the desktop when first shown.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect desk = screen->availableGeometry();
-    move(desk.x() + (desk.width() - width()) / 2, desk.y() + (desk.height() - height()) / 2);
-  }
+  // Centred on the desktop when first shown: the frame, title bar included.
+  centreOnDesktop(this);
 }
 
 TForm1::~TForm1() = default;

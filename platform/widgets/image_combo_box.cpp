@@ -8,10 +8,20 @@
 
 namespace {
 
-// Gives every entry of the drop-down list the combo box's entry height.
+// Gives every entry of the drop-down list the combo box's entry height, and
+// draws the highlighted entry as a single block.
 class EntryDelegate : public QStyledItemDelegate {
 public:
     explicit EntryDelegate(ImageComboBox* box) : QStyledItemDelegate(box), box_(box) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        // The highlight already marks the current entry; the style's focus
+        // frame would outline only its caption, a line between picture and text.
+        QStyleOptionViewItem entry(option);
+        entry.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, entry, index);
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

@@ -1,5 +1,6 @@
 #include "platform/widgets/image_list.h"
 
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -13,6 +14,52 @@ static int registerArtwork()
     return 0;
 }
 static const int artworkRegistered = registerArtwork();
+
+namespace {
+
+QPixmap draw(QSvgRenderer& renderer, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// An icon drawn from its picture at the size asked for; it keeps the last one drawn.
+class DrawnIcon : public QIconEngine {
+public:
+    explicit DrawnIcon(std::shared_ptr<QSvgRenderer> renderer) : renderer_(std::move(renderer)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        if (size.isEmpty())
+            return {};
+        if (last_.size() != size)
+            last_ = draw(*renderer_, size);
+        return last_;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap(rect.size() * ratio, mode, state);
+        pm.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), pm);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new DrawnIcon(renderer_); }
+    QString key() const override { return QStringLiteral("DrawnIcon"); }
+
+private:
+    std::shared_ptr<QSvgRenderer> renderer_;
+    QPixmap last_;
+};
+
+}  // namespace
 
 ImageList::ImageList(QWidget* parent) : QWidget(parent)
 {
@@ -28,7 +75,7 @@ void ImageList::setSources(const QStringList& sources)
     renderers_.clear();
     drawn_.clear();
     for (const QString& path : sources_)
-        renderers_.push_back(std::make_unique<QSvgRenderer>(path));
+        renderers_.push_back(std::make_shared<QSvgRenderer>(path));
     emit changed();
 }
 
@@ -42,13 +89,7 @@ QPixmap ImageList::pixmap(int index, QSize size) const
     QSvgRenderer* renderer = renderers_[static_cast<size_t>(index)].get();
     if (!renderer->isValid())
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    const QPixmap result = QPixmap::fromImage(image);
+    const QPixmap result = draw(*renderer, size);
     if (drawn_.size() > 64)
         drawn_.clear();
     drawn_.insert(key, result);
@@ -57,15 +98,7 @@ QPixmap ImageList::pixmap(int index, QSize size) const
 
 QIcon ImageList::icon(int index) const
 {
-    QIcon result;
-    // A few sizes so the icon stays sharp in lists and on high-density screens.
-    for (int side : {kImageSize, kImageSize * 2, kImageSize * 3}) {
-        const QPixmap pm = pixmap(index, QSize(side, side));
-        if (pm.isNull())
-            return {};
-        // The same picture when selected: styles would otherwise tint it with the highlight.
-        result.addPixmap(pm, QIcon::Normal);
-        result.addPixmap(pm, QIcon::Selected);
-    }
-    return result;
+    if (index < 0 || index >= count() || !renderers_[static_cast<size_t>(index)]->isValid())
+        return {};
+    return QIcon(new DrawnIcon(renderers_[static_cast<size_t>(index)]));
 }

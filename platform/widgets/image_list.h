@@ -42,6 +42,9 @@ public:
 
     int count() const { return static_cast<int>(sources_.size()); }
     // Null icon / pixmap for an index out of range or a picture that cannot be read.
+    // The icon draws its picture afresh at whatever size it is shown, so small
+    // pictures (the list's badges at 96 dpi) stay sharp instead of being shrunk
+    // from a larger one; selected or not, it is the same picture.
     QIcon icon(int index) const;
     QPixmap pixmap(int index, QSize size) const;
 
@@ -50,7 +53,8 @@ signals:
 
 private:
     QStringList sources_;
-    std::vector<std::unique_ptr<QSvgRenderer>> renderers_;
+    // Shared with the icons handed out, which may outlive a change of sources.
+    std::vector<std::shared_ptr<QSvgRenderer>> renderers_;
     // Drawn pictures by index and size: buttons repaint on every hover change.
     mutable QHash<quint64, QPixmap> drawn_;
 };

@@ -9,6 +9,9 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab and Shift+Tab go to the window's next and previous control, as in
+    // any other control; the arrow keys move within the grid.
+    setTabKeyNavigation(false);
 }
 
 void StringGrid::setMultiRowSelect(bool on)

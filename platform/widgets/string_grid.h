@@ -5,7 +5,8 @@
 
 // Grid addressed as (column, row) with a fixed title row 0 and a fixed row-number column 0:
 // those are the table's horizontal header (titles) and vertical header (numbers 1..n), so
-// data cell (c, r) is the table's item (r - 1, c - 1). Read-only, whole-row selection.
+// data cell (c, r) is the table's item (r - 1, c - 1). Read-only, whole-row selection;
+// Tab leaves the grid for the next control.
 class StringGrid : public QTableWidget {
     Q_OBJECT
     Q_PROPERTY(bool multiRowSelect READ multiRowSelect WRITE setMultiRowSelect)

@@ -3,14 +3,18 @@
 # network lab: the real program under Xvfb, a lab name typed into each
 # page's server box. Run as root from the source tree:
 #   tests/lab/lab run --delay-ms 12 -- tests/diagnostics/screenshots.sh PROGRAM OUTDIR
+# Pictures are taken by the capture tool of the program's build
+# (tests/window/capture_window, or $TARVEX_CAPTURE) once the window has
+# finished painting.
 set -euo pipefail
 
 program=${1:?program}
 out=${2:?output folder}
 : "${LAB_SERVER_NAME:?run inside the network lab}"
-export TARVEX_PROGRAM=$program TARVEX_OUT=$out
+capture=${TARVEX_CAPTURE:-$(dirname "$program")/tests/window/capture_window}
+export TARVEX_PROGRAM=$program TARVEX_OUT=$out TARVEX_CAPTURE=$capture
 
-for tool in xvfb-run xdotool import; do
+for tool in xvfb-run xdotool "$capture"; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing" >&2; exit 1; }
 done
 
@@ -35,7 +39,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   at 593 385         # name check box
   at 410 388        # start button
   sleep 3
-  import -window "$win" "$TARVEX_OUT/test-ping.png"
+  "$TARVEX_CAPTURE" "$win" "$TARVEX_OUT/test-ping.png" --settle-ms 300
 
   xdotool key --window "$win" ctrl+Tab; sleep 0.5
   at 200 71
@@ -43,6 +47,6 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   at 593 385
   at 410 388
   sleep 3
-  import -window "$win" "$TARVEX_OUT/test-tracert.png"
+  "$TARVEX_CAPTURE" "$win" "$TARVEX_OUT/test-tracert.png" --settle-ms 300
 '
 echo "screenshots: written to $out"

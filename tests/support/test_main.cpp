@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
   testing::InitGoogleTest(&argc, argv);
+  prepareScreenScaling();
   QApplication app(argc, argv);
   setUpApplication(app);
   return RUN_ALL_TESTS();

@@ -51,6 +51,24 @@ TEST(ImageList, TenDistinctPicturesWithTransparency)
     EXPECT_TRUE(broken.pixmap(0, QSize(32, 32)).isNull());
 }
 
+// At 96 dpi the list shows its badges at 21 px: drawn at that size, not
+// shrunk from a 32 px picture, which blurs their letters; the same picture
+// when highlighted.
+TEST(ImageList, IconsAreDrawnAtTheSizeShown)
+{
+    ImageList list;
+    list.setSources(programImages());
+    for (int i = 0; i < list.count(); ++i) {
+        const QIcon icon = list.icon(i);
+        for (int side : {21, 32, 43, 64}) {
+            const QSize size(side, side);
+            const QImage drawn = list.pixmap(i, size).toImage();
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Selected})
+                EXPECT_EQ(icon.pixmap(size, mode).toImage(), drawn) << "picture " << i << " at " << side << " px";
+        }
+    }
+}
+
 TEST(ImageList, ProgramPictureIs256SquareWithTransparency)
 {
     QSvgRenderer renderer(QStringLiteral(":/images/tarvex.svg"));
@@ -89,6 +107,40 @@ TEST(ImageComboBox, EntriesGetTheirPicturesWhicheverComesFirst)
     late.setImageList(&list);
     late.setImageIndexes(QStringLiteral("5,2"));
     EXPECT_EQ(late.itemIcon(1).pixmap(s).toImage(), list.icon(2).pixmap(s).toImage());
+}
+
+// The highlighted entry of the open list is a single block: with the keyboard's
+// focus on it, no frame outlines its caption apart from its picture.
+TEST(ImageComboBox, HighlightedEntryLooksTheSameWithKeyboardFocus)
+{
+    ImageList list;
+    list.setSources(programImages());
+    ImageComboBox box;
+    box.setImageIndexes(QStringLiteral("0"));
+    box.setImageList(&list);
+    box.addItem(QStringLiteral("Test de velocidad desde Vodafone"));
+    QAbstractItemView* view = box.view();
+    const QRect rect(0, 0, 445, box.scaledEntryHeight());
+    auto paint = [&](QStyle::State extra) {
+        // As the combo box's list sets up its entries.
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.font = box.font();
+        option.showDecorationSelected = true;
+        option.decorationSize = box.iconSize();
+        option.rect = rect;
+        option.state |= QStyle::State_Selected | QStyle::State_Active | extra;
+        QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->itemDelegate()->paint(&painter, option, box.model()->index(0, 0));
+        return image;
+    };
+    const QImage plain = paint({});
+    const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+    ASSERT_EQ(plain.pixelColor(rect.width() - 2, rect.height() / 2), highlight) << "no highlight drawn";
+    EXPECT_EQ(paint(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange), plain);
 }
 
 TEST(ImageComboBox, EntryHeightScalesWithTheScreen)

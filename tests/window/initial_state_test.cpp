@@ -93,6 +93,12 @@ const std::vector<Control>& controls() {
   return table;
 }
 
+// A control of a fixed size whose one-line caption starts at its left edge:
+// the check boxes and the links.
+bool showsOneLineCaption(const QWidget* w) {
+  return qobject_cast<const QCheckBox*>(w) || qobject_cast<const LinkLabel*>(w);
+}
+
 class InitialState : public ::testing::Test {
  protected:
   TForm1 form;
@@ -153,7 +159,11 @@ TEST_F(InitialState, EveryControlHasItsKindPagePlaceSizeTextAndFont) {
     EXPECT_TRUE(w->isEnabled());
     EXPECT_FALSE(w->isHidden());
     if (c.w >= 0) {
-      EXPECT_EQ(w->geometry(), scaledRect(c.x, c.y, c.w, c.h, s));
+      QRect laidOut = scaledRect(c.x, c.y, c.w, c.h, s);
+      // A caption that needs more than the laid-out size at this screen
+      // widens its control from the same place (OneLineCaptionsShowWhole).
+      if (showsOneLineCaption(w)) laidOut.setWidth(std::max(laidOut.width(), w->sizeHint().width()));
+      EXPECT_EQ(w->geometry(), laidOut);
     } else {
       EXPECT_EQ(w->pos(), QPoint(scaled(c.x, s), scaled(c.y, s)));
       EXPECT_EQ(w->size(), w->sizeHint()) << "fits its text";
@@ -181,6 +191,26 @@ TEST_F(InitialState, EveryControlHasItsKindPagePlaceSizeTextAndFont) {
       EXPECT_EQ(w->font().family(), QStringLiteral("Tahoma"));
     }
   }
+}
+
+// The layout's fixed sizes were measured in Tahoma; the fonts standing in for
+// it measure a few pixels wider at some resolutions (at 144 dpi the check
+// boxes need 331 px of their 322, the portal's link 126 of 119). A one-line
+// caption is never cut: at every resolution its control holds all of it.
+TEST_F(InitialState, OneLineCaptionsShowWhole) {
+  int checked = 0;
+  for (const Control& c : controls()) {
+    QWidget* w = window_test::control<QWidget>(form, c.name);
+    ASSERT_NE(w, nullptr) << c.name;
+    if (c.w < 0 || !showsOneLineCaption(w)) continue;
+    ++checked;
+    const QSize need = w->sizeHint();
+    EXPECT_GE(w->width(), need.width()) << c.name << " at " << form.logicalDpiY() << " dpi";
+    EXPECT_GE(w->height(), need.height()) << c.name << " at " << form.logicalDpiY() << " dpi";
+    // Growing never takes it off its page, 1272 wide at 144 dpi.
+    EXPECT_LE(w->geometry().right() + 1, scaled(1272, s)) << c.name;
+  }
+  EXPECT_EQ(checked, 4) << "two check boxes and two links";
 }
 
 TEST_F(InitialState, LabelsFixedSizeOrBoldAsLaidOut) {
