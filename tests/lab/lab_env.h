@@ -86,8 +86,8 @@ struct Env {
     bool present() const { return !name.empty() && !ctl.empty(); }
 
     // Runs "$TARVEX_LAB_CTL <args>" (e.g. "silence 2 on", "rate 100",
-    // "delay 20", "iperf start", "exec-server -- CMD..."); returns its exit
-    // status, -1 if it could not be run or outside a lab.
+    // "delay 20", "forge wrong-data", "iperf start", "exec-server -- CMD...");
+    // returns its exit status, -1 if it could not be run or outside a lab.
     int control(const std::string &args) const
     {
         if (!present())
