@@ -108,11 +108,12 @@ bool EchoClient::Impl::Run(EchoClient& c, const std::string& host) {
   if (!socket.valid() || !socket.SetTtl(c.TTL)) return false;
 
   icmp::Probe probe;
-  probe.target = *target;
+  probe.target = target->DeliveredTo();
   probe.seq = next_sequence++;
   probe.id = identifier;
   const std::vector<std::uint8_t> request = BuildEchoRequest(target->family, probe.id, probe.seq, c.PacketSize);
   if (request.empty()) return false;
+  probe.data = std::span<const std::uint8_t>(request).subspan(kEchoHeaderSize);
 
   const Clock::time_point sent = Clock::now();
   const Clock::time_point deadline = sent + std::chrono::milliseconds(std::max(c.Timeout, 0));

@@ -72,6 +72,32 @@ TEST(EchoLoopback, EchoReplyFromBothLoopbacks) {
   }
 }
 
+// Linux delivers a probe of the unspecified address to this host, which
+// answers from its loopback address: that reply is the target's. A datagram
+// ICMPv6 socket refuses to send to "::" (ENETUNREACH), a raw one sends to ::1.
+TEST(EchoLoopback, UnspecifiedAddressIsAnsweredFromLoopback) {
+  REQUIRE_OWN_NAMESPACE();
+  const bool raw = Expected() == "raw";
+  const struct {
+    const char* host;
+    const char* from;  // "" for no answer
+  } rows[] = {{"0.0.0.0", "127.0.0.1"}, {"::", raw ? "::1" : ""}};
+  for (const auto& r : rows) {
+    EchoClient c;
+    c.Timeout = 2000;
+    const auto t0 = Clock::now();
+    EXPECT_EQ(c.Ping(r.host), *r.from != '\0') << r.host;
+    EXPECT_EQ(c.ReplyFrom, r.from) << r.host;
+    if (*r.from) {
+      EXPECT_EQ(c.ReplyError, TICMPError::IE_NoError) << r.host;
+      EXPECT_GE(c.PingTime, 0) << r.host;
+    } else {
+      EXPECT_EQ(c.PingTime, -1) << r.host;
+      EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1000)) << r.host << ": refused at once";
+    }
+  }
+}
+
 TEST(EchoLoopback, PacketSizesAtTheEnds) {
   REQUIRE_OWN_NAMESPACE();
   EchoClient c;
