@@ -7,17 +7,29 @@
 // stamps and lives as long as the echo client keeps them on for every probe.
 #pragma once
 
+#include <chrono>
+
 namespace platform::icmp {
 
 class TimestampKeeper {
  public:
-  TimestampKeeper();
+  // Asks for stamps, then waits until they are on, at most `wait` (a busy
+  // machine can take a while to run the deferred work). Where loopback
+  // cannot be used to tell, it does not wait.
+  explicit TimestampKeeper(std::chrono::milliseconds wait = std::chrono::milliseconds(200));
   ~TimestampKeeper();
   TimestampKeeper(const TimestampKeeper&) = delete;
   TimestampKeeper& operator=(const TimestampKeeper&) = delete;
 
+  // Whether stamps were seen on when the constructor returned.
+  bool on() const { return on_; }
+
  private:
-  int fd_ = -1;  // an unbound UDP socket; it never sends or receives
+  // One datagram to itself over loopback: 1 stamps on, 0 off, -1 cannot tell.
+  int StampsOn() const;
+
+  int fd_ = -1;  // a UDP socket on 127.0.0.1 that only ever talks to itself
+  bool on_ = false;
 };
 
 }  // namespace platform::icmp

@@ -108,11 +108,12 @@ TEST(EchoLoopback, UnspecifiedAddressIsAnsweredFromLoopback) {
 
 // The kernel stamps a packet when it comes in: a reply read 100 ms late
 // still arrived well under a millisecond after the request left, on every
-// fresh socket while a keeper holds stamps on (as the echo client does).
+// fresh socket, from the first on, once a keeper holds stamps on (as the
+// echo client does from its creation).
 TEST(EchoLoopback, KernelStampTimesTheArrivalNotTheRead) {
   REQUIRE_OWN_NAMESPACE();
   const TimestampKeeper keeper;
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the kernel switches stamps on in deferred work
+  ASSERT_TRUE(keeper.on());
   for (Family f : {Family::V4, Family::V6}) {
     sockaddr_storage to{};
     socklen_t len;
