@@ -12,12 +12,14 @@
 #include <cstring>
 #include <random>
 
+#include "platform/icmp/arrival_time.h"
 #include "platform/icmp/echo_request.h"
 #include "platform/icmp/error_map.h"
 #include "platform/icmp/host_resolver.h"
 #include "platform/icmp/icmp_parser.h"
 #include "platform/icmp/icmp_socket.h"
 #include "platform/icmp/message_reader.h"
+#include "platform/icmp/timestamp_keeper.h"
 
 namespace platform {
 
@@ -71,6 +73,8 @@ bool KernelIdentifier(const IcmpSocket& s, std::uint16_t& id) {
 }  // namespace
 
 struct EchoClient::Impl {
+  // First, so that stamps are on as early as can be before the first probe.
+  TimestampKeeper stamps;
   std::uint16_t identifier = NewIdentifier();
   // Every probe gets its own sequence number, so a late answer to an
   // earlier probe never passes for the current one's.
@@ -108,22 +112,23 @@ bool EchoClient::Impl::Run(EchoClient& c, const std::string& host) {
   if (!socket.valid() || !socket.SetTtl(c.TTL)) return false;
 
   icmp::Probe probe;
-  probe.target = *target;
+  probe.target = target->DeliveredTo();
   probe.seq = next_sequence++;
   probe.id = identifier;
   const std::vector<std::uint8_t> request = BuildEchoRequest(target->family, probe.id, probe.seq, c.PacketSize);
   if (request.empty()) return false;
+  probe.data = std::span<const std::uint8_t>(request).subspan(kEchoHeaderSize);
 
-  const Clock::time_point sent = Clock::now();
-  const Clock::time_point deadline = sent + std::chrono::milliseconds(std::max(c.Timeout, 0));
+  // The send time as close to sendto() as it can be taken.
+  const ClockPair sent = ReadClocks();
+  const Clock::time_point deadline = sent.steady + std::chrono::milliseconds(std::max(c.Timeout, 0));
   if (!Send(socket, *target, request)) return false;
   // On a datagram socket the kernel wrote its own identifier over ours.
   if (socket.kind() == SocketKind::Datagram && !KernelIdentifier(socket, probe.id)) return false;
 
   const bool datagram = socket.kind() == SocketKind::Datagram;
   for (;;) {
-    const Clock::time_point now = Clock::now();
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd p{socket.fd(), POLLIN, 0};
     const int rc = poll(&p, 1, static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)));
     if (rc < 0 && errno != EINTR) return false;
@@ -132,9 +137,15 @@ bool EchoClient::Impl::Run(EchoClient& c, const std::string& host) {
       for (const bool error_queue : {true, false}) {
         if (error_queue && !datagram) continue;
         while (reader.Read(socket, error_queue) == MessageReader::Status::Got) {
+          // The deadline is checked for every packet, so that a stream of
+          // other ICMP cannot hold the probe past it. What arrived before
+          // it still counts when read later; a packet that arrived after
+          // it ends this queue's turn, since all behind it came later still.
+          const Clock::time_point arrival = ArrivalTime(reader.kernel_stamp(), sent, reader.read_at());
+          if (arrival >= deadline) break;
           const ParsedAnswer a = ParseAnswer(reader.message());
           if (!AnswersProbe(a, probe)) continue;  // not ours: keep waiting
-          const auto rtt = std::chrono::duration_cast<std::chrono::milliseconds>(reader.arrival() - sent);
+          const auto rtt = std::chrono::duration_cast<std::chrono::milliseconds>(arrival - sent.steady);
           c.PingTime = static_cast<int>(std::clamp<long long>(rtt.count(), 0, INT_MAX));
           c.ReplyFrom = a.sender.ToText();
           c.ReplyError = a.kind == AnswerKind::EchoReply ? TICMPError::IE_NoError

@@ -15,7 +15,7 @@ std::vector<std::uint8_t> BuildEchoRequest(Family family, std::uint16_t id,
                                            std::uint16_t seq, int packet_size) {
   if (packet_size < 0 || packet_size > kMaxEchoData - kEchoExtraBytes) return {};
   const std::size_t data = static_cast<std::size_t>(packet_size) + kEchoExtraBytes;
-  std::vector<std::uint8_t> p(8 + data, kEchoFill);
+  std::vector<std::uint8_t> p(kEchoHeaderSize + data, kEchoFill);
   p[0] = family == Family::V4 ? 8 : 128;  // echo request
   p[1] = 0;
   p[2] = p[3] = 0;

@@ -2,6 +2,7 @@
 // PacketSize + 12 bytes of 0x37.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace platform::icmp {
 
+constexpr std::size_t kEchoHeaderSize = 8;  // type, code, checksum, identifier, sequence
 constexpr std::uint8_t kEchoFill = 0x37;
 constexpr int kEchoExtraBytes = 12;
 // The largest data that still fits one IPv4 datagram with its headers.

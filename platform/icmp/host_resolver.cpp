@@ -3,6 +3,8 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include "platform/icmp/utf8_locale.h"
+
 namespace platform::icmp {
 
 std::optional<IpAddress> ResolveHost(const std::string& host) {
@@ -13,8 +15,16 @@ std::optional<IpAddress> ResolveHost(const std::string& host) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_DGRAM;  // one entry per address, not one per socket type
+  // An international name ("señor.example") is looked up in its ASCII
+  // form ("xn--seor-hqa.example"), converted from UTF-8.
+  hints.ai_flags = AI_IDN;
   addrinfo* list = nullptr;
-  if (getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0) return std::nullopt;
+  int rc;
+  {
+    const ScopedUtf8Locale utf8;
+    rc = getaddrinfo(host.c_str(), nullptr, &hints, &list);
+  }
+  if (rc != 0) return std::nullopt;
 
   std::optional<IpAddress> v4, v6;
   for (const addrinfo* ai = list; ai; ai = ai->ai_next) {

@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::icmp {
@@ -28,7 +29,7 @@ constexpr std::uint8_t kEeOriginIcmp = 2;   // SO_EE_ORIGIN_ICMP
 constexpr std::uint8_t kEeOriginIcmp6 = 3;  // SO_EE_ORIGIN_ICMP6
 constexpr std::size_t kEeSize = 16;         // sizeof(struct sock_extended_err)
 
-constexpr std::size_t kEchoHeader = 8;  // type, code, checksum, id, seq
+constexpr std::size_t kEchoHeader = kEchoHeaderSize;
 constexpr std::size_t kIp6Header = 40;
 
 using Bytes = std::span<const std::uint8_t>;
@@ -123,6 +124,7 @@ ParsedAnswer Message(Bytes m, Family f, const IpAddress& sender, bool raw) {
     a.kind = AnswerKind::EchoReply;
     a.id = Be16(m, 4);
     a.seq = Be16(m, 6);
+    a.data = m.subspan(kEchoHeader);
     return a;
   }
   // Datagram sockets get only echo replies here; errors use the error queue.
@@ -169,6 +171,11 @@ ParsedAnswer Queued(const Received& in, Bytes ee) {
   } else {
     return Verdict(AnswerKind::Malformed);  // no sender to name
   }
+  // The kernel strips the quoted IP header before it queues the error
+  // (the payload starts at the quoted echo header), so its version and
+  // fragment offset cannot be checked here as on raw sockets; the quoted
+  // destination comes as the message's source address.
+  if (!in.from) return Verdict(AnswerKind::Malformed);
   const ParsedAnswer q = QuotedEcho(in.bytes, in.family == Family::V4 ? kV4Echo : kV6EchoRequest, a);
   if (q.kind != AnswerKind::Error) return q;
   ParsedAnswer out = q;
@@ -190,9 +197,14 @@ ParsedAnswer ParseAnswer(const Received& in) {
 
 bool AnswersProbe(const ParsedAnswer& answer, const Probe& probe) {
   if (answer.id != probe.id || answer.seq != probe.seq) return false;
-  if (answer.kind == AnswerKind::EchoReply) return true;
-  if (answer.kind != AnswerKind::Error) return false;
-  return !answer.quoted_destination || answer.quoted_destination->SameAddress(probe.target);
+  switch (answer.kind) {
+    case AnswerKind::EchoReply:
+      return answer.sender.SameAddress(probe.target) && std::ranges::equal(answer.data, probe.data);
+    case AnswerKind::Error:
+      return answer.quoted_destination && answer.quoted_destination->SameAddress(probe.target);
+    default:
+      return false;
+  }
 }
 
 }  // namespace platform::icmp

@@ -30,8 +30,12 @@ struct ParsedAnswer {
   std::uint16_t id = 0;
   std::uint16_t seq = 0;
   IpAddress sender;       // who answered: replier, or the error's sender
-  // Where the quoted request was going, when the answer tells.
+  // Errors: where the quoted request was going (always known for an
+  // Error; its absence makes the message Malformed).
   std::optional<IpAddress> quoted_destination;
+  // Echo replies: the data after the echo header, as far as the message
+  // goes. Points into the Received bytes, so it lives as long as they do.
+  std::span<const std::uint8_t> data;
 };
 
 struct Received {
@@ -52,12 +56,17 @@ ParsedAnswer ParseAnswer(const Received& in);
 struct Probe {
   std::uint16_t id = 0;
   std::uint16_t seq = 0;
+  // Where the request went, as the kernel delivers it (IpAddress::DeliveredTo).
   IpAddress target;
+  // The request's echo data, as sent.
+  std::span<const std::uint8_t> data;
 };
 
-// An echo reply or an error about exactly this request: same identifier
-// and sequence, and for errors that tell where the request went, the same
-// destination.
+// An answer to exactly this request, with the same identifier and sequence:
+// an echo reply from the probed address itself carrying the request's data
+// whole (same bytes, same length), or an error whose quoted request was
+// going to the probed address. Anyone on the path can copy identifier and
+// sequence; only the target can answer from its own address.
 bool AnswersProbe(const ParsedAnswer& answer, const Probe& probe);
 
 }  // namespace platform::icmp

@@ -27,6 +27,11 @@ bool PlainHeader(int fd, Family f) {
          SetInt(fd, IPPROTO_IPV6, IPV6_MTU_DISCOVER, IPV6_PMTUDISC_DONT);
 }
 
+// The kernel stamps each packet as it comes in, on both queues; round
+// trips are timed from that stamp, not from when this thread gets to read
+// it. Without stamps (never seen on Linux) the time of the read counts.
+void KernelTimestamps(int fd) { SetInt(fd, SOL_SOCKET, SO_TIMESTAMPNS, 1); }
+
 int OpenDatagram(Family f) {
   const int fd = f == Family::V4
       ? socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP)
@@ -39,6 +44,7 @@ int OpenDatagram(Family f) {
     close(fd);
     return -1;
   }
+  KernelTimestamps(fd);
   return fd;
 }
 
@@ -69,6 +75,7 @@ int OpenRaw(Family f) {
     close(fd);
     return -1;
   }
+  KernelTimestamps(fd);
   return fd;
 }
 

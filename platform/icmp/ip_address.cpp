@@ -29,6 +29,21 @@ bool IpAddress::SameAddress(const IpAddress& other) const {
   return std::memcmp(bytes.data(), other.bytes.data(), n) == 0;
 }
 
+IpAddress IpAddress::DeliveredTo() const {
+  const std::size_t n = family == Family::V4 ? 4 : 16;
+  for (std::size_t i = 0; i < n; ++i)
+    if (bytes[i] != 0) return *this;
+  IpAddress loopback;
+  loopback.family = family;
+  if (family == Family::V4) {
+    loopback.bytes[0] = 127;
+    loopback.bytes[3] = 1;
+  } else {
+    loopback.bytes[15] = 1;
+  }
+  return loopback;
+}
+
 std::string IpAddress::ToText() const {
   char text[INET6_ADDRSTRLEN] = {};
   const int af = family == Family::V4 ? AF_INET : AF_INET6;

@@ -25,6 +25,12 @@ struct IpAddress {
   // sender's zone is the receiving interface's, not the one we typed.
   bool SameAddress(const IpAddress& other) const;
 
+  // Where Linux delivers a packet sent here: the unspecified address
+  // (0.0.0.0, ::) means this host, and the kernel sends to its loopback
+  // address instead (127.0.0.1, ::1), which then answers; any other
+  // address is itself.
+  IpAddress DeliveredTo() const;
+
   // Numeric text: dotted decimal for IPv4, the compressed form for IPv6.
   std::string ToText() const;
 

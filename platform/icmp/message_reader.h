@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "platform/icmp/arrival_time.h"
 #include "platform/icmp/icmp_parser.h"
 #include "platform/icmp/icmp_socket.h"
 
@@ -18,18 +20,23 @@ class MessageReader {
   MessageReader();
 
   // One message from the receive queue, or with error_queue from the
-  // error queue (MSG_ERRQUEUE). Got: message() and arrival() describe it
-  // until the next Read.
+  // error queue (MSG_ERRQUEUE). Got: message(), kernel_stamp() and
+  // read_at() describe it until the next Read.
   Status Read(const IcmpSocket& socket, bool error_queue);
 
   const Received& message() const { return message_; }
-  std::chrono::steady_clock::time_point arrival() const { return arrival_; }
+  // The kernel's receive stamp (SO_TIMESTAMPNS, wall clock), when the
+  // message carried one; both queues do.
+  std::optional<std::chrono::nanoseconds> kernel_stamp() const { return kernel_stamp_; }
+  // Both clocks, read as soon as recvmsg() returned.
+  const ClockPair& read_at() const { return read_at_; }
 
  private:
   std::vector<std::uint8_t> data_;
   std::vector<std::uint8_t> control_;
   Received message_;
-  std::chrono::steady_clock::time_point arrival_;
+  std::optional<std::chrono::nanoseconds> kernel_stamp_;
+  ClockPair read_at_;
 };
 
 }  // namespace platform::icmp

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include "platform/icmp/echo_client.h"
+#include "platform/icmp/utf8_locale.h"
 
 namespace platform {
 
@@ -17,7 +18,14 @@ std::string NameLookup::ResolveIPToName(const std::string& address) const {
   addrinfo* list = nullptr;
   if (getaddrinfo(address.c_str(), nullptr, &hints, &list) != 0) return address;
   char name[NI_MAXHOST] = {};
-  const int rc = getnameinfo(list->ai_addr, list->ai_addrlen, name, sizeof name, nullptr, 0, NI_NAMEREQD);
+  int rc;
+  {
+    // An international name comes back in UTF-8 ("señor.example"), which
+    // is what the grid shows; a label that is no valid ASCII form of one
+    // comes back as it is.
+    const icmp::ScopedUtf8Locale utf8;
+    rc = getnameinfo(list->ai_addr, list->ai_addrlen, name, sizeof name, nullptr, 0, NI_NAMEREQD | NI_IDN);
+  }
   freeaddrinfo(list);
   if (rc != 0 || name[0] == '\0') return address;
   return name;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -210,6 +211,33 @@ TEST_F(LabPing, ErrorAnswerShowsTheFailureMessage) {
   }
 }
 
+// An international name, handed over in UTF-8 from the server box, and
+// its name found back in UTF-8 for the grids, with the program in the C
+// locale (a user without LANG), where the resolver converts nothing.
+TEST_F(LabPing, InternationalNameInBothGrids) {
+  const std::string before = setlocale(LC_ALL, nullptr);
+  setlocale(LC_ALL, "C");
+  struct Restore {
+    std::string locale;
+    ~Restore() { setlocale(LC_ALL, locale.c_str()); }
+  } restore{before};
+  const QString name = QStringLiteral("se\u00f1or.lab.test");
+  ASSERT_EQ(name, Q(lab.idnName));
+  Ping(name, 4, true);
+  ASSERT_TRUE(harness::WaitPingIdle());
+  for (int r = 1; r <= 4; ++r) {
+    EXPECT_EQ(PingCell(1, r), name) << r;
+    EXPECT_EQ(PingCell(2, r), Q(lab.idn4)) << r;
+  }
+  Tracert(name, 24, true);
+  ASSERT_TRUE(harness::WaitTracertIdle());
+  const int last = Routers() + 1;
+  ASSERT_EQ(harness::FilledRows(w->StringGrid2), last);
+  EXPECT_EQ(HopCell(1, last), name);
+  EXPECT_EQ(HopCell(2, last), Q(lab.idn4));
+  EXPECT_TRUE(harness::Boxes().empty());
+}
+
 // With a long added delay every probe takes a while: a click a third of
 // the way into it lands inside it, with room to spare on both sides.
 using LabPingCancel = Lab;
@@ -388,6 +416,34 @@ TEST_F(LabTracertCancel, ClickDuringAHopDropsItsRow) {
   ASSERT_TRUE(harness::WaitTracertIdle());
   EXPECT_EQ(harness::FilledRows(w->StringGrid2), Routers() + 1);
   EXPECT_TRUE(harness::Boxes().empty());
+}
+
+// A forger in router 1 answers every echo request at once with an echo
+// reply from router 2's address, ahead of any real answer. The trace must
+// not take it for the target (and stop at hop 2): it goes on to the real
+// server; a blackholed target, which only the forger answers, fails.
+using LabForged = Lab;
+
+TEST_F(LabForged, TracertDoesNotStopAtTheForger) {
+  ASSERT_EQ(lab.control("forge reply-from " + lab.routers.at(1).addr4 + " " + lab.routers.at(1).addr6), 0);
+  for (bool v6 : {false, true}) {
+    SCOPED_TRACE(v6 ? "IPv6" : "IPv4");
+    const std::vector<QString> route = RouteAddresses(v6);
+    Tracert(v6 ? Q(lab.server6) : Q(lab.server4), 24, false);
+    ASSERT_TRUE(harness::WaitTracertIdle());
+    ASSERT_EQ(harness::FilledRows(w->StringGrid2), static_cast<int>(route.size()));
+    for (int h = 1; h <= static_cast<int>(route.size()); ++h)
+      EXPECT_EQ(HopCell(2, h), route[static_cast<std::size_t>(h - 1)]) << h;
+    EXPECT_TRUE(harness::Boxes().empty());
+  }
+
+  Tracert(Q(lab.blackhole4), 24, false);
+  ASSERT_TRUE(harness::WaitTracertIdle());
+  EXPECT_EQ(lab.control("forge off"), 0);
+  EXPECT_EQ(harness::FilledRows(w->StringGrid2), 0);
+  const auto boxes = harness::Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Fallo al acceder al dominio en test de tracert");
 }
 
 // A chain of lab routers longer than the hop limit.

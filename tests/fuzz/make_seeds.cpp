@@ -52,7 +52,23 @@ int main(int argc, char** argv) {
   seed("raw6-esp", raw, Family::V6, true, {}, Icmp(Family::V6, 1, 0, 0, 0, V6Packet(me6, srv6, 50, Bytes(8, 0))));
   seed("dgram4-local", dgram, Family::V4, true, ExtendedError(kOriginLocal, 0, 0, me4), req4);
   seed("dgram6-no-offender", dgram, Family::V6, false, ExtendedError(kOriginIcmp6, 3, 0, ""), req6);
+  Bytes short_reply = Reply(Family::V6, 0x4242, 1);
+  short_reply.pop_back();
+  seed("raw6-reply-short-data", raw, Family::V6, true, {}, short_reply);
+  Bytes changed_reply = Reply(Family::V4, 7, 1);
+  changed_reply[30] ^= 0x0f;
+  seed("dgram4-reply-changed-data", dgram, Family::V4, true, {}, changed_reply);
+  seed("dgram4-reply-no-data", dgram, Family::V4, true, {}, Icmp(Family::V4, 0, 0, 7, 1, Bytes()));
+  seed("raw6-later-fragment", raw, Family::V6, true, {},
+       Icmp(Family::V6, 3, 0, 0, 0, V6Packet(me6, srv6, 44, Cat(Ext8(58, 5 << 3), req6))));
+  seed("dgram4-queued-no-destination", dgram, Family::V4, false, ExtendedError(kOriginIcmp, 11, 0, r4), req4);
   // Malformed.
+  Bytes v6quote = V4Packet(me4, srv4, 1, req4);
+  v6quote[0] = 0x65;
+  seed("raw4-quote-version-6", raw, Family::V4, true, {}, V4Packet(r4, me4, 1, Icmp(Family::V4, 11, 0, 0, 0, v6quote)));
+  Bytes v4quote = V6Packet(me6, srv6, 58, req6);
+  v4quote[0] = 0x40;
+  seed("raw6-quote-version-4", raw, Family::V6, true, {}, Icmp(Family::V6, 3, 0, 0, 0, v4quote));
   Bytes bad = V4Packet(srv4, me4, 1, Reply(Family::V4, 0x4242, 1));
   bad[30] ^= 1;
   seed("raw4-bad-checksum", raw, Family::V4, true, {}, bad);

@@ -1,22 +1,32 @@
 // The echo client in the network lab: replies across the routers, each
-// router's time-exceeded, the error makers, silence, names, added latency,
-// late replies, concurrent clients, and iputils ping / traceroute as a
-// cross-check. Run once with datagram sockets and once with raw ones
-// (--expect-socket=datagram|raw).
+// router's time-exceeded, the error makers, silence, names (international
+// ones too), added latency, late replies, concurrent clients, forged
+// answers and floods from a router, what the kernel hands over, and
+// iputils ping / traceroute as a cross-check. Run once with datagram
+// sockets and once with raw ones (--expect-socket=datagram|raw).
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <locale.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/icmp/echo_client.h"
+#include "platform/icmp/echo_request.h"
+#include "platform/icmp/icmp_parser.h"
 #include "platform/icmp/icmp_socket.h"
+#include "platform/icmp/message_reader.h"
 #include "tests/lab/lab_env.h"
 
 namespace {
@@ -95,6 +105,8 @@ TEST_F(EchoLab, NamesResolveAnewToTheirFirstAddress) {
       {env.serverName, env.server4},   // both families: IPv4 first
       {env.server6Name, env.server6},  // IPv6 only
       {env.routers[1].name, env.routers[1].addr4},
+      {env.idnName, env.idn4},     // "señor.lab.test", in UTF-8 as the window hands it over
+      {env.idnAceName, env.idn4},  // its ASCII form as it stands
   };
   for (const auto& r : rows) {
     EXPECT_TRUE(c.Ping(r.name)) << r.name;
@@ -342,6 +354,232 @@ TEST_F(EchoLab, SameHopsAsIputilsTraceroute) {
       EXPECT_EQ(c.ReplyError == TICMPError::IE_NoError, i + 1 == hops.size()) << "hop " << i + 1;
     }
   }
+}
+
+// --- forged answers, from a router that sees every request -------------------
+
+// The forger in router 1 answers every echo request it sees. The targets
+// are blackholed, so nothing but forgeries comes back: the probe must take
+// none of them and end at its time-out.
+TEST_F(EchoLab, ForgedAnswersAreNotTaken) {
+  const bool raw = g_expect_socket == "raw";
+  const struct {
+    std::string forge;
+    bool v4, v6;  // the families whose probes the forgery can fool at all
+  } rows[] = {
+      {"reply-from " + env.routers[1].addr4 + " " + env.routers[1].addr6, true, true},
+      {"wrong-data", true, true},
+      {"short-data", true, true},
+      {"long-data", true, true},
+      // Raw sockets see the quoted IP header. A datagram socket is handed
+      // the error without it (DatagramErrorQueueHoldsNoQuotedHeader), so
+      // there a quoted header's version or fragment offset cannot be told;
+      // the kernel itself drops an ICMPv6 error quoting a later fragment.
+      {"quote-version", raw, raw},
+      {"quote-fragment", raw, true},
+  };
+  constexpr int kTimeout = 1000;
+  EchoClient c;
+  c.Timeout = kTimeout;
+  for (const auto& r : rows) {
+    ASSERT_EQ(env.control("forge " + r.forge), 0) << r.forge;
+    for (const std::string& host : {env.blackhole4, env.blackhole6}) {
+      if (!(host == env.blackhole4 ? r.v4 : r.v6)) continue;
+      const std::string what = r.forge + " towards " + host;
+      const auto t0 = Clock::now();
+      EXPECT_FALSE(c.Ping(host)) << what;
+      const auto took = MsSince(t0);
+      ExpectNoAnswer(c, what);
+      EXPECT_GE(took, kTimeout) << what;
+      EXPECT_LT(took, kTimeout + 2000) << what;
+    }
+  }
+  ASSERT_EQ(env.control("forge off"), 0);
+}
+
+// A stream of other ICMP from router 1 (late replies to earlier probes,
+// other clients' replies, errors about other requests) while the probe
+// waits: it still ends at its time-out, and a real answer still counts.
+TEST_F(EchoLab, FloodKeepsTheTimeout) {
+  constexpr int kTimeout = 1000;
+  EchoClient c;
+  c.Timeout = kTimeout;
+  ASSERT_EQ(env.control("forge flood"), 0);
+  for (const std::string& host : {env.blackhole4, env.blackhole6}) {
+    for (int i = 0; i < 3; ++i) {
+      const std::string what = "flooded probe " + std::to_string(i + 1) + " towards " + host;
+      const auto t0 = Clock::now();
+      EXPECT_FALSE(c.Ping(host)) << what;
+      const auto took = MsSince(t0);
+      ExpectNoAnswer(c, what);
+      EXPECT_GE(took, kTimeout) << what;
+      EXPECT_LT(took, kTimeout + 1500) << what;
+    }
+  }
+  for (const std::string& host : {env.server4, env.server6}) {
+    EXPECT_TRUE(c.Ping(host)) << "flooded probe towards " << host;
+    EXPECT_EQ(c.ReplyFrom, host);
+  }
+  ASSERT_EQ(env.control("forge off"), 0);
+}
+
+// Broadcast needs SO_BROADCAST, which the client never sets: the kernel
+// refuses to send (EACCES), so no answer, at once. Multicast goes out, but
+// whoever answers does so from an address of its own, never from the
+// group's: no answer either, after the time-out.
+TEST_F(EchoLab, BroadcastAndMulticastTargetsGiveNoAnswer) {
+  constexpr int kTimeout = 1000;
+  const struct {
+    const char* host;
+    bool at_once;
+  } rows[] = {
+      {"255.255.255.255", true},
+      {"198.18.0.255", true},  // the client link's broadcast address
+      {"224.0.0.1", false},    // all hosts (Linux ignores it by default)
+      {"ff02::1%east", false},  // all nodes of the client's link: every one answers, each from its own address
+  };
+  EchoClient c;
+  c.Timeout = kTimeout;
+  for (const auto& r : rows) {
+    const auto t0 = Clock::now();
+    EXPECT_FALSE(c.Ping(r.host)) << r.host;
+    const auto took = MsSince(t0);
+    ExpectNoAnswer(c, r.host);
+    if (r.at_once) {
+      EXPECT_LT(took, 500) << r.host;
+    } else {
+      EXPECT_GE(took, kTimeout) << r.host;
+    }
+  }
+}
+
+// --- what the kernel hands over ---------------------------------------------
+
+// One request, sent as the echo client sends it; the socket it went out on.
+struct Sent {
+  IcmpSocket socket;
+  std::vector<std::uint8_t> request;
+};
+Sent SendRequest(const std::string& target, int ttl) {
+  Sent out;
+  const IpAddress to = *IpAddress::FromLiteral(target);
+  out.socket = IcmpSocket::Open(to.family);
+  if (!out.socket.valid() || !out.socket.SetTtl(static_cast<std::uint8_t>(ttl))) return out;
+  out.request = BuildEchoRequest(to.family, 0x4d4d, 1, 32);
+  sockaddr_storage addr{};
+  socklen_t len;
+  if (to.family == Family::V4) {
+    auto* sin = reinterpret_cast<sockaddr_in*>(&addr);
+    sin->sin_family = AF_INET;
+    std::memcpy(&sin->sin_addr, to.bytes.data(), 4);
+    len = sizeof *sin;
+  } else {
+    auto* sin6 = reinterpret_cast<sockaddr_in6*>(&addr);
+    sin6->sin6_family = AF_INET6;
+    std::memcpy(&sin6->sin6_addr, to.bytes.data(), 16);
+    len = sizeof *sin6;
+  }
+  if (sendto(out.socket.fd(), out.request.data(), out.request.size(), 0, reinterpret_cast<sockaddr*>(&addr), len) !=
+      static_cast<ssize_t>(out.request.size()))
+    out.request.clear();
+  return out;
+}
+
+// The first message of the queue that is an answer (a raw socket also sees
+// other traffic), waiting up to two seconds.
+bool ReadAnswer(MessageReader& reader, const IcmpSocket& s, bool error_queue) {
+  const auto until = Clock::now() + std::chrono::seconds(2);
+  while (Clock::now() < until) {
+    if (reader.Read(s, error_queue) == MessageReader::Status::Got) {
+      const AnswerKind k = ParseAnswer(reader.message()).kind;
+      if (k == AnswerKind::EchoReply || k == AnswerKind::Error) return true;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  return false;
+}
+
+// Every answer, echo reply or error, on either queue, carries the kernel's
+// receive stamp; the round trips rest on it.
+TEST_F(EchoLab, EveryAnswerCarriesTheKernelsStamp) {
+  const bool datagram = g_expect_socket == "datagram";
+  for (const std::string& target : {env.server4, env.server6}) {
+    for (int ttl : {1, 64}) {
+      SCOPED_TRACE(target + " TTL " + std::to_string(ttl));
+      Sent sent = SendRequest(target, ttl);
+      ASSERT_FALSE(sent.request.empty());
+      MessageReader reader;
+      ASSERT_TRUE(ReadAnswer(reader, sent.socket, datagram && ttl == 1));
+      EXPECT_TRUE(reader.kernel_stamp().has_value());
+    }
+  }
+}
+
+// On a datagram socket the kernel queues an ICMP error with the quoted
+// request from its echo header on, the quoted IP header left out, and the
+// quoted destination as the message's source: that header's version and
+// fragment offset are not there to be checked.
+TEST_F(EchoLab, DatagramErrorQueueHoldsNoQuotedHeader) {
+  if (g_expect_socket != "datagram") GTEST_SKIP() << "datagram sockets only";
+  for (const std::string& target : {env.server4, env.server6}) {
+    SCOPED_TRACE(target);
+    Sent sent = SendRequest(target, 1);
+    ASSERT_FALSE(sent.request.empty());
+    MessageReader reader;
+    ASSERT_TRUE(ReadAnswer(reader, sent.socket, true));
+    const Received& m = reader.message();
+    ASSERT_EQ(m.bytes.size(), sent.request.size()) << "exactly the echo request, nothing before it";
+    EXPECT_EQ(m.bytes[0], sent.request[0]);
+    EXPECT_TRUE(std::equal(m.bytes.begin() + 8, m.bytes.end(), sent.request.begin() + 8));
+    ASSERT_TRUE(m.from.has_value());
+    EXPECT_EQ(m.from->ToText(), target);
+  }
+}
+
+// --- international names --------------------------------------------------------
+
+// A locale of a non-UTF-8 character set, made for this test (the machine
+// may have none); empty when localedef cannot make it.
+std::string Latin1LocaleDir() {
+  char dir[] = "/tmp/tarvex-locale-XXXXXX";
+  if (!mkdtemp(dir)) return "";
+  const std::string d = dir;
+  const std::string cmd = "localedef -i es_ES -f ISO-8859-1 " + d + "/es_ES.ISO-8859-1 >/dev/null 2>&1";
+  if (RunShell(cmd).status != 0) return "";
+  // LOCPATH replaces the system's folders: C.UTF-8 must be found there too.
+  std::error_code ec;
+  std::filesystem::create_directory_symlink("/usr/lib/locale/C.utf8", d + "/C.utf8", ec);
+  return d;
+}
+
+// The window hands the server text over in UTF-8 and shows names in UTF-8,
+// whatever the user's locale is: the C locale, a UTF-8 one or another.
+TEST_F(EchoLab, InternationalNamesWhateverTheLocale) {
+  const std::string latin1 = Latin1LocaleDir();
+  ASSERT_FALSE(latin1.empty()) << "localedef could not make es_ES.ISO-8859-1 (package locales)";
+  struct Row {
+    const char* locale;
+    const char* locpath;
+  };
+  const Row rows[] = {{"C", nullptr}, {"C.UTF-8", nullptr}, {"es_ES.ISO-8859-1", latin1.c_str()}};
+  EchoClient c;
+  c.Timeout = 2000;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.locale);
+    if (r.locpath) setenv("LOCPATH", r.locpath, 1);
+    ASSERT_NE(setlocale(LC_ALL, r.locale), nullptr);
+    EXPECT_TRUE(c.Ping(env.idnName));
+    EXPECT_EQ(c.ReplyFrom, env.idn4);
+    EXPECT_EQ(c.Sock().ResolveIPToName(env.idn4), env.idnName);
+    EXPECT_EQ(c.Sock().ResolveIPToName(env.idn6), env.idnName);
+    // ASCII names are untouched by the conversion.
+    EXPECT_EQ(c.Sock().ResolveIPToName(env.server4), env.serverName);
+  }
+  setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
+  std::error_code ec;
+  std::filesystem::remove_all(latin1, ec);
 }
 
 }  // namespace

@@ -1,16 +1,24 @@
 // The echo client on loopback, in a namespace of its own (in_netns.sh)
 // whose ping group range decides between datagram and raw sockets.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/capability.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/icmp/arrival_time.h"
 #include "platform/icmp/echo_client.h"
+#include "platform/icmp/echo_request.h"
+#include "platform/icmp/icmp_parser.h"
 #include "platform/icmp/icmp_socket.h"
+#include "platform/icmp/message_reader.h"
+#include "platform/icmp/timestamp_keeper.h"
 
 namespace {
 
@@ -69,6 +77,78 @@ TEST(EchoLoopback, EchoReplyFromBothLoopbacks) {
       saw_zero |= c.PingTime == 0;
     }
     EXPECT_TRUE(saw_zero) << host << ": loopback answers well under a millisecond";
+  }
+}
+
+// Linux delivers a probe of the unspecified address to this host, which
+// answers from its loopback address: that reply is the target's. A datagram
+// ICMPv6 socket refuses to send to "::" (ENETUNREACH), a raw one sends to ::1.
+TEST(EchoLoopback, UnspecifiedAddressIsAnsweredFromLoopback) {
+  REQUIRE_OWN_NAMESPACE();
+  const bool raw = Expected() == "raw";
+  const struct {
+    const char* host;
+    const char* from;  // "" for no answer
+  } rows[] = {{"0.0.0.0", "127.0.0.1"}, {"::", raw ? "::1" : ""}};
+  for (const auto& r : rows) {
+    EchoClient c;
+    c.Timeout = 2000;
+    const auto t0 = Clock::now();
+    EXPECT_EQ(c.Ping(r.host), *r.from != '\0') << r.host;
+    EXPECT_EQ(c.ReplyFrom, r.from) << r.host;
+    if (*r.from) {
+      EXPECT_EQ(c.ReplyError, TICMPError::IE_NoError) << r.host;
+      EXPECT_GE(c.PingTime, 0) << r.host;
+    } else {
+      EXPECT_EQ(c.PingTime, -1) << r.host;
+      EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1000)) << r.host << ": refused at once";
+    }
+  }
+}
+
+// The kernel stamps a packet when it comes in: a reply read 100 ms late
+// still arrived well under a millisecond after the request left, on every
+// fresh socket, from the first on, once a keeper holds stamps on (as the
+// echo client does from its creation).
+TEST(EchoLoopback, KernelStampTimesTheArrivalNotTheRead) {
+  REQUIRE_OWN_NAMESPACE();
+  const TimestampKeeper keeper;
+  ASSERT_TRUE(keeper.on());
+  for (Family f : {Family::V4, Family::V6}) {
+    sockaddr_storage to{};
+    socklen_t len;
+    if (f == Family::V4) {
+      auto* sin = reinterpret_cast<sockaddr_in*>(&to);
+      sin->sin_family = AF_INET;
+      sin->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      len = sizeof *sin;
+    } else {
+      auto* sin6 = reinterpret_cast<sockaddr_in6*>(&to);
+      sin6->sin6_family = AF_INET6;
+      sin6->sin6_addr = in6addr_loopback;
+      len = sizeof *sin6;
+    }
+    for (std::uint16_t seq = 1; seq <= 5; ++seq) {
+      SCOPED_TRACE((f == Family::V4 ? "IPv4 probe " : "IPv6 probe ") + std::to_string(seq));
+      IcmpSocket s = IcmpSocket::Open(f);
+      ASSERT_TRUE(s.valid());
+      const std::vector<std::uint8_t> request = BuildEchoRequest(f, 0x7a7a, seq, 32);
+      const ClockPair sent = ReadClocks();
+      ASSERT_EQ(sendto(s.fd(), request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to), len),
+                static_cast<ssize_t>(request.size()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      MessageReader reader;
+      bool replied = false;
+      while (!replied && reader.Read(s, false) == MessageReader::Status::Got) {
+        if (ParseAnswer(reader.message()).kind != AnswerKind::EchoReply) continue;  // raw sockets see the request too
+        replied = true;
+        ASSERT_TRUE(reader.kernel_stamp().has_value());
+        EXPECT_LT(ArrivalTime(reader.kernel_stamp(), sent, reader.read_at()) - sent.steady,
+                  std::chrono::milliseconds(50));
+        EXPECT_GE(reader.read_at().steady - sent.steady, std::chrono::milliseconds(100));
+      }
+      EXPECT_TRUE(replied);
+    }
   }
 }
 

@@ -1,5 +1,5 @@
 // The echo request's bytes, and that the parser reads our own requests
-// back out of the errors that quote them.
+// back out of the errors that quote them and the replies that echo them.
 #include "platform/icmp/echo_request.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,14 @@ TEST(EchoRequest, ReadBackFromAnErrorThatQuotesIt) {
   in.kind = SocketKind::Raw;
   in.family = Family::V4;
   const ParsedAnswer a = ParseAnswer(in);
-  EXPECT_TRUE(AnswersProbe(a, Probe{0x0102, 0x0304, forge::Addr("198.18.3.2")}));
+  const std::span<const std::uint8_t> data = std::span(req).subspan(8);
+  EXPECT_TRUE(AnswersProbe(a, Probe{0x0102, 0x0304, forge::Addr("198.18.3.2"), data}));
+
+  // The reply the target sends back carries the same data.
+  const auto reply = forge::V4Packet("198.18.3.2", "198.18.0.2", 1,
+                                     forge::Icmp(Family::V4, 0, 0, 0x0102, 0x0304, forge::Bytes(req.begin() + 8, req.end())));
+  in.bytes = reply;
+  EXPECT_TRUE(AnswersProbe(ParseAnswer(in), Probe{0x0102, 0x0304, forge::Addr("198.18.3.2"), data}));
 }
 
 }  // namespace

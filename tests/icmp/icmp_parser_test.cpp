@@ -39,6 +39,8 @@ struct Case {
   std::string sender = "";           // checked for answers
   std::string quoted_dst = "";       // "" = none expected
   std::size_t shortest = 0;          // valid packets: fewest bytes that still give this answer
+  std::size_t data = 0;              // echo replies: bytes of echo data in the whole packet
+  std::size_t trailing = 0;          // bytes after the message that are no part of it
 };
 
 Bytes QuoteV4(const Bytes& request, int option_words = 0, std::uint16_t frag = 0) {
@@ -56,12 +58,18 @@ std::vector<Case> Cases() {
   {
     Bytes p = V4Packet(kTarget4, kMe4, kIcmp, Reply(Family::V4, kId, kSeq));
     c.push_back({"raw4 echo reply", SocketKind::Raw, Family::V4, p, kTarget4, {}, AnswerKind::EchoReply, 0, 0,
-                 kId, kSeq, kTarget4, "", p.size()});
+                 kId, kSeq, kTarget4, "", p.size(), 44});
+  }
+  {
+    // Bytes past the IP datagram's total length are no part of its data.
+    Bytes p = Cat(V4Packet(kTarget4, kMe4, kIcmp, Reply(Family::V4, kId, kSeq)), Bytes(4, 0x37));
+    c.push_back({"raw4 echo reply, trailing bytes after the datagram", SocketKind::Raw, Family::V4, p, kTarget4, {},
+                 AnswerKind::EchoReply, 0, 0, kId, kSeq, kTarget4, "", p.size() - 4, 44, 4});
   }
   {
     Bytes p = V4Packet(kTarget4, kMe4, kIcmp, Reply(Family::V4, kId, kSeq), 3);
     c.push_back({"raw4 echo reply, IP header with options", SocketKind::Raw, Family::V4, p, kTarget4, {},
-                 AnswerKind::EchoReply, 0, 0, kId, kSeq, kTarget4, "", p.size()});
+                 AnswerKind::EchoReply, 0, 0, kId, kSeq, kTarget4, "", p.size(), 44});
   }
   {
     Bytes p = V4Packet(kTarget4, kMe4, kIcmp, Reply(Family::V4, kId, kSeq));
@@ -116,6 +124,13 @@ std::vector<Case> Cases() {
                  AnswerKind::NotOurs});
   }
   {
+    Bytes quote = QuoteV4(req4);
+    quote[0] = 0x65;  // version 6, header length still 20
+    Bytes p = V4Packet(kRouter4, kMe4, kIcmp, Icmp(Family::V4, 11, 0, 0, 0, quote));
+    c.push_back({"raw4 error quoting a header of version 6", SocketKind::Raw, Family::V4, p, kRouter4, {},
+                 AnswerKind::Malformed});
+  }
+  {
     Bytes p = V4Packet(kTarget4, kMe4, kUdp, Reply(Family::V4, kId, kSeq));
     c.push_back({"raw4 not ICMP at all", SocketKind::Raw, Family::V4, p, kTarget4, {}, AnswerKind::NotOurs});
   }
@@ -147,7 +162,7 @@ std::vector<Case> Cases() {
   {
     Bytes p = Reply(Family::V6, kId, kSeq);
     c.push_back({"raw6 echo reply", SocketKind::Raw, Family::V6, p, kTarget6, {}, AnswerKind::EchoReply, 129, 0,
-                 kId, kSeq, kTarget6, "", 8});
+                 kId, kSeq, kTarget6, "", 8, 44});
   }
   {
     c.push_back({"raw6 echo reply without source address", SocketKind::Raw, Family::V6, Reply(Family::V6, kId, kSeq),
@@ -178,6 +193,13 @@ std::vector<Case> Cases() {
                  AnswerKind::NotOurs});
   }
   {
+    Bytes quote = QuoteV6(req6, kIcmp6);
+    quote[0] = 0x40;  // version 4 in an IPv6 header
+    Bytes p = Icmp(Family::V6, 3, 0, 0, 0, quote);
+    c.push_back({"raw6 error quoting a header of version 4", SocketKind::Raw, Family::V6, p, kRouter6, {},
+                 AnswerKind::Malformed});
+  }
+  {
     Bytes p = Icmp(Family::V6, 1, 0, 0, 0, QuoteV6(Bytes(16, 0), 50));
     c.push_back({"raw6 error quoting ESP", SocketKind::Raw, Family::V6, p, kRouter6, {}, AnswerKind::NotOurs});
   }
@@ -205,7 +227,13 @@ std::vector<Case> Cases() {
   {
     Bytes p = Reply(Family::V4, kId, kSeq);
     c.push_back({"dgram4 echo reply", SocketKind::Datagram, Family::V4, p, kTarget4, {}, AnswerKind::EchoReply,
-                 0, 0, kId, kSeq, kTarget4, "", 8});
+                 0, 0, kId, kSeq, kTarget4, "", 8, 44});
+  }
+  {
+    // Who sent it is for the match to judge, not the parser.
+    Bytes p = Reply(Family::V4, kId, kSeq);
+    c.push_back({"dgram4 echo reply from a third address", SocketKind::Datagram, Family::V4, p, kRouter4, {},
+                 AnswerKind::EchoReply, 0, 0, kId, kSeq, kRouter4, "", 8, 44});
   }
   {
     c.push_back({"dgram4 error outside the error queue", SocketKind::Datagram, Family::V4,
@@ -217,8 +245,10 @@ std::vector<Case> Cases() {
                  kTarget4, 8});
   }
   {
+    // The kernel always names the quoted destination; without it there is
+    // nothing to match the error against.
     c.push_back({"dgram4 queued unreachable, no destination known", SocketKind::Datagram, Family::V4, req4, "",
-                 ExtendedError(kOriginIcmp, 3, 1, kRouter4), AnswerKind::Error, 3, 1, kId, kSeq, kRouter4, "", 8});
+                 ExtendedError(kOriginIcmp, 3, 1, kRouter4), AnswerKind::Malformed});
   }
   {
     c.push_back({"dgram4 queued local error", SocketKind::Datagram, Family::V4, req4, kTarget4,
@@ -244,7 +274,7 @@ std::vector<Case> Cases() {
   {
     Bytes p = Reply(Family::V6, kId, kSeq);
     c.push_back({"dgram6 echo reply", SocketKind::Datagram, Family::V6, p, kTarget6, {}, AnswerKind::EchoReply,
-                 129, 0, kId, kSeq, kTarget6, "", 8});
+                 129, 0, kId, kSeq, kTarget6, "", 8, 44});
   }
   {
     c.push_back({"dgram6 queued prohibited", SocketKind::Datagram, Family::V6, req6, kTarget6,
@@ -273,7 +303,8 @@ ParsedAnswer Parse(const Case& k, std::size_t len, std::optional<std::size_t> ee
   return ParseAnswer(in);
 }
 
-void ExpectAnswer(const Case& k, const ParsedAnswer& a) {
+// cut: bytes taken off the end of the packet.
+void ExpectAnswer(const Case& k, const ParsedAnswer& a, std::size_t cut = 0) {
   ASSERT_EQ(a.kind, k.want);
   if (a.kind != AnswerKind::EchoReply && a.kind != AnswerKind::Error) return;
   EXPECT_EQ(a.type, k.type);
@@ -282,6 +313,14 @@ void ExpectAnswer(const Case& k, const ParsedAnswer& a) {
   EXPECT_EQ(a.seq, k.seq);
   EXPECT_EQ(a.sender.ToText(), k.sender);
   EXPECT_EQ(a.quoted_destination ? a.quoted_destination->ToText() : "", k.quoted_dst);
+  if (a.kind == AnswerKind::EchoReply) {
+    // The data are the echo's own bytes, up to where the message ends.
+    const std::size_t lost = cut > k.trailing ? cut - k.trailing : 0;
+    ASSERT_EQ(a.data.size(), k.data - lost);
+    for (std::uint8_t b : a.data) EXPECT_EQ(b, 0x37);
+  } else {
+    EXPECT_TRUE(a.data.empty());
+  }
 }
 
 class ParserTable : public ::testing::TestWithParam<Case> {};
@@ -301,7 +340,7 @@ TEST(Parser, CutShortAtEveryLength) {
       if (len < k.shortest) {
         EXPECT_EQ(a.kind, AnswerKind::Malformed);
       } else {
-        ExpectAnswer(k, a);
+        ExpectAnswer(k, a, k.bytes.size() - len);
       }
     }
     if (k.ee) {
@@ -320,34 +359,94 @@ INSTANTIATE_TEST_SUITE_P(Packets, ParserTable, ::testing::ValuesIn(Cases()), [](
   return n;
 });
 
-TEST(AnswersProbe, MatchesOnlyThisRequest) {
-  Probe probe{kId, kSeq, Addr(kTarget4)};
+// Each row changes one thing of an answer to the probe below.
+TEST(AnswersProbe, OnlyThisRequestFromItsTargetWithItsDataWhole) {
+  const Bytes request = Request(Family::V4, kId, kSeq);
+  const std::span<const std::uint8_t> sent = std::span(request).subspan(8);
+  const Probe probe{kId, kSeq, Addr(kTarget4), sent};
+  const Bytes same(sent.begin(), sent.end());
+  Bytes changed = same, shorter = same, longer = same;
+  changed[20] ^= 1;
+  shorter.pop_back();
+  longer.push_back(0x37);
+
   ParsedAnswer reply;
   reply.kind = AnswerKind::EchoReply;
   reply.id = kId;
   reply.seq = kSeq;
-  EXPECT_TRUE(AnswersProbe(reply, probe));
-  ParsedAnswer late = reply;
-  late.seq = kSeq - 1;
-  EXPECT_FALSE(AnswersProbe(late, probe)) << "an earlier probe's reply";
-  ParsedAnswer stranger = reply;
-  stranger.id = kId ^ 1;
-  EXPECT_FALSE(AnswersProbe(stranger, probe)) << "another client's reply";
-
+  reply.sender = Addr(kTarget4);
   ParsedAnswer error = reply;
   error.kind = AnswerKind::Error;
-  EXPECT_TRUE(AnswersProbe(error, probe)) << "error without destination";
+  error.sender = Addr(kRouter4);
   error.quoted_destination = Addr(kTarget4);
-  EXPECT_TRUE(AnswersProbe(error, probe));
-  error.quoted_destination = Addr("198.18.3.3");
-  EXPECT_FALSE(AnswersProbe(error, probe)) << "error about a request to elsewhere";
+
+  struct Row {
+    const char* what;
+    ParsedAnswer answer;
+    Bytes data;
+    bool want;
+  };
+  auto with = [](ParsedAnswer a, auto change) {
+    change(a);
+    return a;
+  };
+  const Row rows[] = {
+      {"echo reply from the target, data whole", reply, same, true},
+      {"echo reply from another address", with(reply, [](auto& a) { a.sender = Addr(kRouter4); }), same, false},
+      {"echo reply from the target's other family", with(reply, [](auto& a) { a.sender = Addr(kTarget6); }), same,
+       false},
+      {"echo reply, one data byte changed", reply, changed, false},
+      {"echo reply, data one byte short", reply, shorter, false},
+      {"echo reply, data one byte more", reply, longer, false},
+      {"echo reply without data", reply, Bytes(), false},
+      {"an earlier probe's echo reply", with(reply, [](auto& a) { a.seq = kSeq - 1; }), same, false},
+      {"another client's echo reply", with(reply, [](auto& a) { a.id = kId ^ 1; }), same, false},
+      {"error about a request to the target", error, Bytes(), true},
+      {"error about a request to elsewhere",
+       with(error, [](auto& a) { a.quoted_destination = Addr("198.18.3.3"); }), Bytes(), false},
+      {"error without a quoted destination", with(error, [](auto& a) { a.quoted_destination.reset(); }), Bytes(),
+       false},
+      {"error about another sequence", with(error, [](auto& a) { a.seq = kSeq + 1; }), Bytes(), false},
+  };
+  for (const Row& r : rows) {
+    ParsedAnswer a = r.answer;
+    a.data = r.data;
+    EXPECT_EQ(AnswersProbe(a, probe), r.want) << r.what;
+  }
 
   // Verdicts carry zero id and seq; a probe with those must still not match.
-  Probe zero{0, 0, Addr(kTarget4)};
+  const Probe zero{0, 0, Addr(kTarget4), {}};
   for (AnswerKind k : {AnswerKind::NotOurs, AnswerKind::Malformed}) {
     ParsedAnswer v;
     v.kind = k;
     EXPECT_FALSE(AnswersProbe(v, zero));
+  }
+}
+
+// Linux answers a probe of the unspecified address from its loopback one.
+TEST(AnswersProbe, UnspecifiedTargetAnsweredFromLoopback) {
+  const Bytes data(44, 0x37);
+  const struct {
+    const char *target, *from;
+    bool want;
+  } rows[] = {
+      {"0.0.0.0", "127.0.0.1", true},
+      {"0.0.0.0", "0.0.0.0", false},
+      {"0.0.0.0", "127.0.0.2", false},
+      {"::", "::1", true},
+      {"::", "127.0.0.1", false},
+      {"127.0.0.2", "127.0.0.2", true},
+      {"127.0.0.2", "127.0.0.1", false},
+  };
+  for (const auto& r : rows) {
+    const Probe probe{kId, kSeq, Addr(r.target).DeliveredTo(), data};
+    ParsedAnswer reply;
+    reply.kind = AnswerKind::EchoReply;
+    reply.id = kId;
+    reply.seq = kSeq;
+    reply.sender = Addr(r.from);
+    reply.data = data;
+    EXPECT_EQ(AnswersProbe(reply, probe), r.want) << r.target << " answered from " << r.from;
   }
 }
 

@@ -50,6 +50,17 @@ TEST(IpAddress, SameAddressIgnoresTheZone) {
   EXPECT_FALSE(IpAddress::FromLiteral("0.0.0.0")->SameAddress(*IpAddress::FromLiteral("::")));
 }
 
+TEST(IpAddress, UnspecifiedIsDeliveredToLoopback) {
+  const struct {
+    const char *in, *out;
+  } rows[] = {
+      {"0.0.0.0", "127.0.0.1"}, {"::", "::1"},          {"127.0.0.2", "127.0.0.2"},
+      {"::1", "::1"},           {"0.0.0.1", "0.0.0.1"}, {"198.18.0.1", "198.18.0.1"},
+      {"::ffff:0.0.0.0", "::ffff:0.0.0.0"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(IpAddress::FromLiteral(r.in)->DeliveredTo().ToText(), r.out) << r.in;
+}
+
 TEST(NameLookup, TextsThatAreNoAddressComeBackAsTheyAre) {
   platform::EchoClient client;
   EXPECT_EQ(client.Sock().ResolveIPToName(""), "");

@@ -18,10 +18,13 @@ function(tarvex_lab_test)
     set(program $<TARGET_FILE:${program}>)
   endif()
   set(lab_args ${LT_LAB_ARGS})
-  # The delay program comes from the build when the lab folder built it;
-  # otherwise the lab builds it itself on first use.
+  # The delay and forger programs come from the build when the lab folder
+  # built them; otherwise the lab builds them itself on first use.
   if(TARGET tarvex_lab_delay)
     list(PREPEND lab_args --delay-prog $<TARGET_FILE:tarvex_lab_delay>)
+  endif()
+  if(TARGET tarvex_lab_forger)
+    list(PREPEND lab_args --forge-prog $<TARGET_FILE:tarvex_lab_forger>)
   endif()
   add_test(NAME ${LT_NAME}
     COMMAND ${TARVEX_LAB_SCRIPT} run ${lab_args} -- ${program} ${LT_COMMAND})

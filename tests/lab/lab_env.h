@@ -28,6 +28,9 @@ struct Env {
     std::vector<Router> routers;  // routers[0] is the one next to the client
     std::string unreach4, unreach6, prohibit4, prohibit6, blackhole4, blackhole6;
     std::string noname4, noname6;  // answer echo, have no name
+    std::string idnName;           // "señor.lab.test" (UTF-8), only on idn4 / idn6
+    std::string idnAceName;        // its ASCII form "xn--seor-hqa.lab.test", as the files have it
+    std::string idn4, idn6;        // answer echo; their reverse name is idnAceName
     std::string httpUrl, httpsUrl; // base URLs ending in "/"
     std::string tlsWrongHostUrl, tlsExpiredUrl, tlsSelfSignedUrl, tlsUnknownCaUrl;
     std::string caCert;            // the test CA (already trusted by the client's store)
@@ -65,6 +68,10 @@ struct Env {
         e.blackhole6 = get("LAB_BLACKHOLE6");
         e.noname4 = get("LAB_NONAME4");
         e.noname6 = get("LAB_NONAME6");
+        e.idnName = get("LAB_IDN_NAME");
+        e.idnAceName = get("LAB_IDN_ACE_NAME");
+        e.idn4 = get("LAB_IDN4");
+        e.idn6 = get("LAB_IDN6");
         e.httpUrl = get("LAB_HTTP_URL");
         e.httpsUrl = get("LAB_HTTPS_URL");
         e.tlsWrongHostUrl = get("LAB_TLS_WRONGHOST_URL");
@@ -79,8 +86,8 @@ struct Env {
     bool present() const { return !name.empty() && !ctl.empty(); }
 
     // Runs "$TARVEX_LAB_CTL <args>" (e.g. "silence 2 on", "rate 100",
-    // "delay 20", "iperf start", "exec-server -- CMD..."); returns its exit
-    // status, -1 if it could not be run or outside a lab.
+    // "delay 20", "forge wrong-data", "iperf start", "exec-server -- CMD...");
+    // returns its exit status, -1 if it could not be run or outside a lab.
     int control(const std::string &args) const
     {
         if (!present())

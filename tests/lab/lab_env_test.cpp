@@ -66,6 +66,10 @@ TEST(LabEnv, NamesTheLabsHosts)
     }
     EXPECT_EQ(nameOf(env.noname4), "");
     EXPECT_EQ(nameOf(env.noname6), "");
+    const std::vector<std::string> idn = {env.idn4, env.idn6};
+    EXPECT_EQ(addressesOf(env.idnAceName), idn);
+    EXPECT_EQ(nameOf(env.idn4), env.idnAceName);
+    EXPECT_EQ(env.idnName, "se\xc3\xb1or.lab.test");
     for (const std::string *url : {&env.httpUrl, &env.httpsUrl, &env.tlsWrongHostUrl,
                                    &env.tlsExpiredUrl, &env.tlsSelfSignedUrl,
                                    &env.tlsUnknownCaUrl})

@@ -13,6 +13,11 @@ LAB_SERVER4=198.19.0.1
 LAB_SERVER6=2001:db8:ff::1
 LAB_NONAME4=198.19.0.2
 LAB_NONAME6=2001:db8:ff::2
+# An international name on the server, in the hosts files by its ASCII
+# form, as DNS would have it: "señor" is "xn--seor-hqa".
+LAB_IDN4=198.19.0.3
+LAB_IDN6=2001:db8:ff::3
+LAB_IDN_LABEL=señor LAB_IDN_ACE_LABEL=xn--seor-hqa
 # Error makers on the last router.
 LAB_UNREACH_NET4=198.19.1.0/24 LAB_UNREACH4=198.19.1.1
 LAB_PROHIBIT_NET4=198.19.2.0/24 LAB_PROHIBIT4=198.19.2.1

@@ -18,6 +18,7 @@ lab_hosts_file() {
     printf '%s\tr%d-east.%s\n' "198.18.${i}.1" "$i" "$d" "2001:db8:0:$((i + 1))::1" "$i" "$d"
   done
   printf '%s\tserver-west.%s\n' "198.18.${n}.2" "$d" "2001:db8:0:$((n + 1))::2" "$d"
+  printf '%s\t%s.%s\n' "$LAB_IDN4" "$LAB_IDN_ACE_LABEL" "$d" "$LAB_IDN6" "$LAB_IDN_ACE_LABEL" "$d"
   # Names the certificate-refusal endpoints are reached by.
   printf '%s\twronghost.%s\n%s\twronghost.%s\n' "$LAB_SERVER4" "$d" "$LAB_SERVER6" "$d"
   # Names a test maps to the lab server (e.g. the program's default hosts).

@@ -110,6 +110,8 @@ lab_node_batch() {   # into the variable named, routers, node
     out+="addr add $LAB_NONAME4/32 dev lo"$'\n'
     out+="addr add $LAB_SERVER6/128 dev lo"$'\n'
     out+="addr add $LAB_NONAME6/128 dev lo"$'\n'
+    out+="addr add $LAB_IDN4/32 dev lo"$'\n'
+    out+="addr add $LAB_IDN6/128 dev lo"$'\n'
     out+="route add 198.18.0.0/16 via 198.18.${n}.1 dev west"$'\n'
     out+="route add 2001:db8::/48 via 2001:db8:0:$((n + 1))::1 dev west"$'\n'
   else
