@@ -37,20 +37,8 @@ std::uint16_t NewIdentifier() {
 }
 
 bool Send(const IcmpSocket& s, const IpAddress& to, const std::vector<std::uint8_t>& packet) {
-  sockaddr_storage addr{};
-  socklen_t len;
-  if (to.family == Family::V4) {
-    auto* sin = reinterpret_cast<sockaddr_in*>(&addr);
-    sin->sin_family = AF_INET;
-    std::memcpy(&sin->sin_addr, to.bytes.data(), 4);
-    len = sizeof *sin;
-  } else {
-    auto* sin6 = reinterpret_cast<sockaddr_in6*>(&addr);
-    sin6->sin6_family = AF_INET6;
-    std::memcpy(&sin6->sin6_addr, to.bytes.data(), 16);
-    sin6->sin6_scope_id = to.scope_id;
-    len = sizeof *sin6;
-  }
+  sockaddr_storage addr;
+  const auto len = static_cast<socklen_t>(to.ToSockaddr(addr));
   const ssize_t n = sendto(s.fd(), packet.data(), packet.size(), 0,
                            reinterpret_cast<const sockaddr*>(&addr), len);
   return n == static_cast<ssize_t>(packet.size());

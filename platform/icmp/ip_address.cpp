@@ -74,4 +74,19 @@ std::optional<IpAddress> IpAddress::FromSockaddr(const sockaddr* sa, std::size_t
   return std::nullopt;
 }
 
+std::size_t IpAddress::ToSockaddr(sockaddr_storage& out) const {
+  out = {};
+  if (family == Family::V4) {
+    auto* sin = reinterpret_cast<sockaddr_in*>(&out);
+    sin->sin_family = AF_INET;
+    std::memcpy(&sin->sin_addr, bytes.data(), 4);
+    return sizeof *sin;
+  }
+  auto* sin6 = reinterpret_cast<sockaddr_in6*>(&out);
+  sin6->sin6_family = AF_INET6;
+  std::memcpy(&sin6->sin6_addr, bytes.data(), 16);
+  sin6->sin6_scope_id = scope_id;
+  return sizeof *sin6;
+}
+
 }  // namespace platform::icmp

@@ -8,6 +8,7 @@
 #include <string>
 
 struct sockaddr;
+struct sockaddr_storage;
 
 namespace platform::icmp {
 
@@ -38,6 +39,9 @@ struct IpAddress {
   static std::optional<IpAddress> FromLiteral(const std::string& text);
   // An AF_INET / AF_INET6 socket address; nothing for other families.
   static std::optional<IpAddress> FromSockaddr(const sockaddr* sa, std::size_t len);
+  // The same address as an AF_INET / AF_INET6 socket address (port 0, the
+  // zone kept); returns its length.
+  std::size_t ToSockaddr(sockaddr_storage& out) const;
 };
 
 }  // namespace platform::icmp

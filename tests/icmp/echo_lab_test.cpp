@@ -416,9 +416,16 @@ TEST_F(EchoLab, FloodKeepsTheTimeout) {
       EXPECT_LT(took, kTimeout + 1500) << what;
     }
   }
+  // The flood can fill the socket's receive buffer, and the kernel then
+  // drops the real reply too: a lost answer, not a wrong one. So a few
+  // tries, and every answer that does come must be the server's.
   for (const std::string& host : {env.server4, env.server6}) {
-    EXPECT_TRUE(c.Ping(host)) << "flooded probe towards " << host;
-    EXPECT_EQ(c.ReplyFrom, host);
+    bool answered = false;
+    for (int i = 0; i < 3 && !answered; ++i) {
+      answered = c.Ping(host);
+      if (answered) EXPECT_EQ(c.ReplyFrom, host);
+    }
+    EXPECT_TRUE(answered) << "three flooded probes towards " << host;
   }
   ASSERT_EQ(env.control("forge off"), 0);
 }
@@ -466,19 +473,8 @@ Sent SendRequest(const std::string& target, int ttl) {
   out.socket = IcmpSocket::Open(to.family);
   if (!out.socket.valid() || !out.socket.SetTtl(static_cast<std::uint8_t>(ttl))) return out;
   out.request = BuildEchoRequest(to.family, 0x4d4d, 1, 32);
-  sockaddr_storage addr{};
-  socklen_t len;
-  if (to.family == Family::V4) {
-    auto* sin = reinterpret_cast<sockaddr_in*>(&addr);
-    sin->sin_family = AF_INET;
-    std::memcpy(&sin->sin_addr, to.bytes.data(), 4);
-    len = sizeof *sin;
-  } else {
-    auto* sin6 = reinterpret_cast<sockaddr_in6*>(&addr);
-    sin6->sin6_family = AF_INET6;
-    std::memcpy(&sin6->sin6_addr, to.bytes.data(), 16);
-    len = sizeof *sin6;
-  }
+  sockaddr_storage addr;
+  const auto len = static_cast<socklen_t>(to.ToSockaddr(addr));
   if (sendto(out.socket.fd(), out.request.data(), out.request.size(), 0, reinterpret_cast<sockaddr*>(&addr), len) !=
       static_cast<ssize_t>(out.request.size()))
     out.request.clear();

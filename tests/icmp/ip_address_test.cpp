@@ -3,6 +3,8 @@
 #include "platform/icmp/ip_address.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "platform/icmp/echo_client.h"
 
@@ -48,6 +50,22 @@ TEST(IpAddress, SameAddressIgnoresTheZone) {
   EXPECT_TRUE(a.SameAddress(b));
   EXPECT_FALSE(a.SameAddress(*IpAddress::FromLiteral("fe80::2")));
   EXPECT_FALSE(IpAddress::FromLiteral("0.0.0.0")->SameAddress(*IpAddress::FromLiteral("::")));
+}
+
+// The socket address a probe is sent to carries the address and, for a
+// link-local IPv6 target, its zone.
+TEST(IpAddress, SocketAddressBothWays) {
+  auto v6 = *IpAddress::FromLiteral("fe80::1");
+  v6.scope_id = 7;
+  for (const IpAddress& a : {*IpAddress::FromLiteral("198.18.0.1"), v6}) {
+    sockaddr_storage ss;
+    const std::size_t len = a.ToSockaddr(ss);
+    EXPECT_EQ(len, a.family == Family::V4 ? sizeof(sockaddr_in) : sizeof(sockaddr_in6));
+    const auto back = IpAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&ss), len);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ToText(), a.ToText());
+    EXPECT_EQ(back->scope_id, a.scope_id);
+  }
 }
 
 TEST(IpAddress, UnspecifiedIsDeliveredToLoopback) {
