@@ -35,11 +35,10 @@ public:
             const QMargins frame = requestFrameExtents(window_->windowHandle());
             const QSize outer = window_->size().grownBy(frame);
             window_->windowHandle()->setFramePosition(centredFramePlace(window_, outer));
-            if (!frame.isNull())
-                deleteLater();
         } else if (event->type() == QEvent::WindowActivate && shown_) {
-            // The window manager did not tell the frame in advance; now it is
-            // known.
+            // Now the window manager has framed and placed the window. Where it
+            // did not tell the frame in advance, or took the place asked for as
+            // the client's (seen under load), this is the one correction.
             const QRect frame = window_->frameGeometry();
             const QPoint place = centredFramePlace(window_, frame.size());
             if (frame.topLeft() != place)

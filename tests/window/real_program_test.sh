@@ -16,8 +16,12 @@ for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
 
+# The inner script leaves this file at its very end, so a script cut short
+# (a stray quote ends it early) cannot pass as a success.
+export TARVEX_DONE="$(mktemp -u)"
+trap 'rm -f "$TARVEX_DONE"' EXIT
 # -noreset: the screen keeps its resources (Xft.dpi) while no client is connected.
-exec xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp -noreset" bash -c '
+xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp -noreset" bash -c '
   set -uo pipefail
   pid="" wm=""
   stop() {
@@ -26,6 +30,9 @@ exec xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp -noreset" bash -c '
     return 0
   }
   fail() { echo "FAIL: $*"; stop; exit 1; }
+  # The dpi of the screen first, as a desktop session sets it before its window
+  # manager starts: the height of its title bar then follows it every time.
+  echo "Xft.dpi: $TARVEX_DPI" | xrdb -merge || fail "xrdb"
   if [ -n "$TARVEX_WM" ]; then
     openbox --sm-disable >/dev/null 2>&1 & wm=$!
     for _ in $(seq 1 100); do
@@ -34,7 +41,6 @@ exec xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp -noreset" bash -c '
     done
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "the window manager did not start"
   fi
-  echo "Xft.dpi: $TARVEX_DPI" | xrdb -merge || fail "xrdb"
 
   "$TARVEX_PROGRAM" & pid=$!
   win="$(timeout 30 xdotool search --sync --onlyvisible --name "^Tarvex v10$" | head -n 1)" || true
@@ -85,4 +91,6 @@ exec xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp -noreset" bash -c '
   [ "$rc" = 0 ] || fail "exit code $rc"
   echo "closed, exit code 0"
   stop
-'
+  : >"$TARVEX_DONE"
+' || exit
+[ -e "$TARVEX_DONE" ] || { echo "FAIL: the checks did not run to their end"; exit 1; }
